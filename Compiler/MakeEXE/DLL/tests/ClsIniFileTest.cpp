@@ -1,0 +1,66 @@
+#include "ClsIniFile.h"
+
+#include "platform/VbError.h"
+#include "platform/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using tansy::ClsIniFile;
+using tansy::GeneralValue;
+using tansy::Texts;
+
+namespace {
+ClsIniFile on(const std::string& path) {
+    ClsIniFile ini;
+    ini.setFile(path);
+    return ini;
+}
+} // namespace
+
+TEST(ClsIniFile, ValuesAreTextAndMissingOnesEmpty) {
+    TempFolder dir;
+    ClsIniFile ini = on(dir.file("s.ini"));
+    EXPECT_EQ(ini.GetValue("Time", "Top"), GeneralValue(std::string()));
+
+    ini.WriteValue("Time", "Top", std::int16_t(1));
+    ini.WriteValue("Time", "Left", std::string());
+    ini.WriteValue("Info", "FlyIn", true);
+    ini.WriteValue("Info", "Ratio", 2.5);
+    EXPECT_EQ(ini.GetValue("Time", "Top"), GeneralValue(std::string("1")));
+    EXPECT_EQ(ini.GetValue("Time", "Left"), GeneralValue(std::string()));
+    EXPECT_EQ(ini.GetValue("Info", "FlyIn"), GeneralValue(std::string("True")));
+    EXPECT_EQ(ini.GetValue("Info", "Ratio"), GeneralValue(std::string("2.5")));
+    EXPECT_EQ(ini.GetValue("Nope", "Top"), GeneralValue(std::string()));
+
+    ini.WriteValue("Big", "v", std::string(5000, 'q'));
+    EXPECT_EQ(std::get<std::string>(ini.GetValue("Big", "v")).size(), 4095u);
+}
+
+TEST(ClsIniFile, ValueWithoutTextFormRaisesAndWritesNothing) {
+    TempFolder dir;
+    dir.write("s.ini", "[A]\nx=1\n");
+    ClsIniFile ini = on(dir.file("s.ini"));
+    for (const GeneralValue& bad : {GeneralValue(tansy::Null{}), GeneralValue(Texts{"a"})}) {
+        EXPECT_THROW(ini.WriteValue("A", "x", bad), platform::VbError);
+        EXPECT_EQ(dir.read("s.ini"), "[A]\nx=1\n");
+    }
+}
+
+TEST(ClsIniFile, SectionsAndKeysEndWithAnEmptyElement) {
+    TempFolder dir;
+    dir.write("s.ini", "[S]\na=1\nb=2\n[E]\n");
+    const ClsIniFile ini = on(dir.file("s.ini"));
+    EXPECT_EQ(ini.GetSection("S"), GeneralValue(Texts{"a=1", "b=2", ""}));
+    EXPECT_EQ(ini.GetSectionKeys("s"), GeneralValue(Texts{"a", "b", ""}));
+    EXPECT_EQ(ini.GetSection("E"), GeneralValue(Texts{}));
+    EXPECT_EQ(ini.GetSectionKeys("Missing"), GeneralValue(Texts{}));
+}
+
+TEST(ClsIniFile, TwoObjectsOnOneFileSeeEachOthersWrites) {
+    TempFolder dir;
+    ClsIniFile a = on(dir.file("s.ini")), b = on(dir.file("s.ini"));
+    a.WriteValue("S", "k", std::string("one"));
+    EXPECT_EQ(b.GetValue("S", "k"), GeneralValue(std::string("one")));
+    b.WriteValue("S", "k", std::int32_t(-7));
+    EXPECT_EQ(a.GetValue("S", "k"), GeneralValue(std::string("-7")));
+}

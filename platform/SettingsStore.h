@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Service.h"
+
+#include <QString>
+
+namespace platform {
+
+// Per-user settings: text values by application, section and key.
+class SettingsStore : public Service<SettingsStore> {
+public:
+    // The stored text, or `fallback` when the key is absent.
+    virtual QString read(const QString& app, const QString& section, const QString& key,
+                         const QString& fallback) = 0;
+    // Replaces the value; it is on disk when the call returns.
+    virtual void write(const QString& app, const QString& section, const QString& key, const QString& value) = 0;
+};
+
+} // namespace platform

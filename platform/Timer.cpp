@@ -1,0 +1,49 @@
+#include "Timer.h"
+
+#include "Clock.h"
+
+namespace platform {
+
+Timer::Timer(int intervalMs, bool enabled, std::string tag)
+    : interval_(intervalMs), enabled_(false), tag_(std::move(tag)) {
+    setEnabled(enabled);
+}
+
+Timer::~Timer() = default;
+
+void Timer::setInterval(int ms) {
+    interval_ = ms;
+    restart();
+}
+
+void Timer::setEnabled(bool on) {
+    if (on == enabled_)
+        return;
+    enabled_ = on;
+    restart();
+}
+
+void Timer::restart() {
+    if (!source_) {
+        if (!enabled_)
+            return;
+        source_ = Clock::get().makeTimerSource([this] { fire(); });
+    }
+    if (enabled_ && interval_ > 0)
+        source_->start(interval_);
+    else
+        source_->stop();
+}
+
+void Timer::fire() {
+    if (running_ || !handler_)
+        return;
+    running_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{running_};
+    handler_();
+}
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class TimerSource;
+
+// A timer control: an interval, an enabled state, a tag and a handler called on every tick
+// while enabled. A tick that falls while the handler is still running (a nested wait) is
+// skipped, so a handler never runs inside itself. Ticks come from the installed Clock.
+class Timer {
+public:
+    Timer(int intervalMs, bool enabled, std::string tag);
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    void onTimer(std::function<void()> handler) { handler_ = std::move(handler); }
+
+    int interval() const { return interval_; }
+    // A new interval restarts the count of an enabled timer; 0 stops the ticks.
+    void setInterval(int ms);
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+
+    // Runs the handler once, as a tick would.
+    void fire();
+
+private:
+    void restart();
+
+    int interval_;
+    bool enabled_;
+    std::string tag_;
+    bool running_ = false;
+    std::function<void()> handler_;
+    std::unique_ptr<TimerSource> source_;
+};
+
+} // namespace platform

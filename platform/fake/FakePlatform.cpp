@@ -1,0 +1,34 @@
+#include "FakePlatform.h"
+
+namespace platform::fake {
+
+namespace {
+template <class Fake, class Interface> Fake& installFake(std::unique_ptr<Interface>& previous) {
+    auto fake = std::make_unique<Fake>();
+    Fake& ref = *fake;
+    previous = Interface::install(std::move(fake));
+    return ref;
+}
+} // namespace
+
+// What was installed before the fakes, put back at the end.
+struct FakePlatform::Saved {
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Random> random;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<Dialogs> dialogs;
+};
+
+FakePlatform::FakePlatform()
+    : saved_(std::make_unique<Saved>()), clock(installFake<FakeClock>(saved_->clock)),
+      random(installFake<FakeRandom>(saved_->random)), settings(installFake<FakeSettingsStore>(saved_->settings)),
+      dialogs(installFake<FakeDialogs>(saved_->dialogs)) {}
+
+FakePlatform::~FakePlatform() {
+    Dialogs::install(std::move(saved_->dialogs));
+    SettingsStore::install(std::move(saved_->settings));
+    Random::install(std::move(saved_->random));
+    Clock::install(std::move(saved_->clock));
+}
+
+} // namespace platform::fake

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "FakeClock.h"
+#include "FakeDialogs.h"
+#include "FakeRandom.h"
+#include "FakeSettingsStore.h"
+
+#include <memory>
+
+namespace platform::fake {
+
+// Installs a fake of every platform service for the life of a test and puts back what was
+// installed before. Tests reach the fakes through the members.
+class FakePlatform {
+    struct Saved;
+    std::unique_ptr<Saved> saved_; // first: the members below are made from it
+
+public:
+    FakePlatform();
+    ~FakePlatform();
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
+
+    FakeClock& clock;
+    FakeRandom& random;
+    FakeSettingsStore& settings;
+    FakeDialogs& dialogs;
+};
+
+} // namespace platform::fake

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "../Random.h"
+
+#include <random>
+
+namespace platform {
+
+class MersenneRandom : public Random {
+public:
+    MersenneRandom();
+    void reseed() override;
+    double next() override;
+
+private:
+    std::mt19937 engine_;
+};
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#include "SystemClock.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+
+namespace platform {
+
+namespace {
+
+class QtTimerSource : public TimerSource {
+public:
+    explicit QtTimerSource(std::function<void()> fire) {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, std::move(fire));
+    }
+    void start(int intervalMs) override { timer_.start(intervalMs); }
+    void stop() override { timer_.stop(); }
+
+private:
+    QTimer timer_;
+};
+
+} // namespace
+
+std::uint32_t SystemClock::tickMs() {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+QDateTime SystemClock::now() { return QDateTime::currentDateTime(); }
+
+void SystemClock::processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void SystemClock::processEventsFor(std::uint32_t ms) {
+    // A local loop that sleeps in the event dispatcher until an event or the wake-up timer comes.
+    QEventLoop loop;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
+    wake.start(static_cast<int>(std::min<std::uint32_t>(ms, 0x7fffffff)));
+    loop.exec();
+}
+
+std::unique_ptr<TimerSource> SystemClock::makeTimerSource(std::function<void()> fire) {
+    return std::make_unique<QtTimerSource>(std::move(fire));
+}
+
+} // namespace platform

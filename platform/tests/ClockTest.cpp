@@ -1,0 +1,80 @@
+#include "platform/Clock.h"
+#include "platform/Timer.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using platform::fake::FakePlatform;
+
+TEST(WaitMs, WaitsItsFullTimeAcrossTheTickWrapAndNoLonger) {
+    FakePlatform fakes;
+    fakes.clock.setTick(0xFFFFFFFFu - 20);
+    const auto before = fakes.clock.elapsed();
+    platform::waitMs(50);
+    EXPECT_EQ(fakes.clock.elapsed() - before, 50u);
+    EXPECT_EQ(fakes.clock.tickMs(), 29u); // wrapped past zero
+
+    const auto again = fakes.clock.elapsed();
+    platform::waitMs(0);
+    platform::waitMs(-5);
+    EXPECT_EQ(fakes.clock.elapsed(), again);
+}
+
+TEST(WaitMs, BusyLoopCallersStillProgressWhenEachEventPassMovesTheClock) {
+    FakePlatform fakes;
+    fakes.clock.setStepPerEventPass(1);
+    const auto start = fakes.clock.tickMs();
+    platform::waitMs(3);
+    EXPECT_GE(fakes.clock.tickMs() - start, 3u);
+}
+
+TEST(Timer, TicksAtItsIntervalOnlyWhileEnabled) {
+    FakePlatform fakes;
+    std::vector<std::uint64_t> fired;
+    platform::Timer timer(100, true, "1");
+    timer.onTimer([&] { fired.push_back(fakes.clock.elapsed()); });
+    fakes.clock.advance(350);
+    EXPECT_EQ(fired, (std::vector<std::uint64_t>{100, 200, 300}));
+
+    timer.setEnabled(false);
+    fakes.clock.advance(500);
+    EXPECT_EQ(fired.size(), 3u);
+
+    timer.setEnabled(true); // counts afresh from now: 850 + 100
+    fakes.clock.advance(100);
+    EXPECT_EQ(fired.back(), 950u);
+
+    timer.setInterval(0);
+    fakes.clock.advance(1000);
+    EXPECT_EQ(fired.size(), 4u);
+}
+
+TEST(Timer, HandlerThatWaitsLetsOtherTimersRunButNeverItself) {
+    FakePlatform fakes;
+    int slowRuns = 0, fastRuns = 0;
+    platform::Timer slow(100, true, "0");
+    platform::Timer fast(30, true, "0");
+    slow.onTimer([&] {
+        ++slowRuns;
+        platform::waitMs(250); // nested: fast keeps ticking, slow's own ticks are skipped
+    });
+    fast.onTimer([&] { ++fastRuns; });
+    fakes.clock.advance(100);
+    EXPECT_EQ(slowRuns, 1);
+    EXPECT_EQ(fakes.clock.elapsed(), 350u);
+    EXPECT_EQ(fastRuns, 11); // 30, 60, ... 330
+}
+
+TEST(Timer, DisabledOnItsOwnTickStops) {
+    FakePlatform fakes;
+    int runs = 0;
+    platform::Timer timer(10, true, "0");
+    timer.onTimer([&] {
+        ++runs;
+        timer.setEnabled(false);
+    });
+    fakes.clock.advance(100);
+    EXPECT_EQ(runs, 1);
+}

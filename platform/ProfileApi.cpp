@@ -144,7 +144,8 @@ std::uint32_t copyValue(std::string_view value, char* buffer, std::uint32_t size
     if (!buffer || size == 0)
         return 0;
     std::size_t n = std::min<std::size_t>(value.size(), size - 1);
-    std::memcpy(buffer, value.data(), n);
+    if (n > 0)
+        std::memcpy(buffer, value.data(), n);
     buffer[n] = '\0';
     return std::uint32_t(n);
 }
@@ -160,7 +161,8 @@ std::uint32_t copyList(const std::vector<std::string>& items, char* buffer, std:
         joined += '\0';
     }
     if (joined.size() + 1 <= size) {
-        std::memcpy(buffer, joined.data(), joined.size());
+        if (!joined.empty())
+            std::memcpy(buffer, joined.data(), joined.size());
         buffer[joined.size()] = '\0';
         return std::uint32_t(joined.size());
     }

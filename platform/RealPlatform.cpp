@@ -4,6 +4,7 @@
 #include "qt/IniSettingsStore.h"
 #include "qt/QtDialogs.h"
 #include "qt/SystemClock.h"
+#include "x11/XkbKeyboardIndicators.h"
 
 namespace platform {
 
@@ -12,6 +13,7 @@ void installRealPlatform() {
     Random::install(std::make_unique<MersenneRandom>());
     SettingsStore::install(std::make_unique<IniSettingsStore>());
     Dialogs::install(std::make_unique<QtDialogs>());
+    KeyboardIndicators::install(std::make_unique<XkbKeyboardIndicators>());
 }
 
 } // namespace platform

@@ -42,9 +42,14 @@ private:
         shown.push_back({kind, r.filter, r.title, MessageIcon::None, MessageButtons::Ok, r.fileName});
         if (files_.empty())
             return std::nullopt;
-        auto f = files_.front();
+        // Moved out field by field: copying the optional whole trips GCC 12's
+        // maybe-uninitialized warning at -O2.
+        const bool chosen = files_.front().has_value();
+        QString path = chosen ? std::move(*files_.front()) : QString();
         files_.pop_front();
-        return f;
+        if (!chosen)
+            return std::nullopt;
+        return path;
     }
     std::deque<MessageAnswer> answers_;
     std::deque<std::optional<QString>> files_;

@@ -17,14 +17,17 @@ struct FakePlatform::Saved {
     std::unique_ptr<Random> random;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<Dialogs> dialogs;
+    std::unique_ptr<KeyboardIndicators> keyboard;
 };
 
 FakePlatform::FakePlatform()
     : saved_(std::make_unique<Saved>()), clock(installFake<FakeClock>(saved_->clock)),
       random(installFake<FakeRandom>(saved_->random)), settings(installFake<FakeSettingsStore>(saved_->settings)),
-      dialogs(installFake<FakeDialogs>(saved_->dialogs)) {}
+      dialogs(installFake<FakeDialogs>(saved_->dialogs)),
+      keyboard(installFake<FakeKeyboardIndicators>(saved_->keyboard)) {}
 
 FakePlatform::~FakePlatform() {
+    KeyboardIndicators::install(std::move(saved_->keyboard));
     Dialogs::install(std::move(saved_->dialogs));
     SettingsStore::install(std::move(saved_->settings));
     Random::install(std::move(saved_->random));

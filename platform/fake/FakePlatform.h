@@ -2,6 +2,7 @@
 
 #include "FakeClock.h"
 #include "FakeDialogs.h"
+#include "FakeKeyboardIndicators.h"
 #include "FakeRandom.h"
 #include "FakeSettingsStore.h"
 
@@ -25,6 +26,7 @@ public:
     FakeRandom& random;
     FakeSettingsStore& settings;
     FakeDialogs& dialogs;
+    FakeKeyboardIndicators& keyboard;
 };
 
 } // namespace platform::fake

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ModuleReader.h"
+
+#include <string>
+#include <vector>
+
+namespace extractor {
+
+struct DescriptionValue {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// Twips per pixel at normal density; the description keeps the picture size in twips.
+inline constexpr int TwipsPerPixel = 15;
+// The runtime's clock label is 735 x 225 twips.
+inline constexpr int ClockLabelWidthPx = 49;
+inline constexpr int ClockLabelHeightPx = 15;
+// The runtime waits this long after the closing sound at the least, so a buddy with a very short
+// (or unreadable) close sound still gets to play it.
+inline constexpr std::uint32_t MinShutDownMs = 500;
+
+// The description of a buddy that came without one, from its own pictures and sounds:
+// [Picture] Width/Height = the standing rest frame in twips; [Time] Top/Left (pixels) centre the
+// clock label on the clock picture; [Dock] Height 0; [Misc] ShutDownTime = the close sound's
+// length in ms, at least MinShutDownMs; [Misc] Words empty; [Info] FlyIn "True". Raises
+// std::runtime_error when the rest frame or the clock picture is not a GIF.
+std::vector<DescriptionValue> deriveDescription(const ModuleRecords& records);
+
+} // namespace extractor

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace extractor {
+
+// Unpacks the buddy module at `modulePath` into the folder that holds it (the Buddies folder):
+// every slot's file to its asset path, then Settings.ini, copied from the description file beside
+// the module ("<module name without .exe>.ini") or derived from the pictures and sounds. The whole
+// module is read and checked before anything is written; Settings.ini is moved into place last,
+// so its arrival means the tree is complete. Raises std::runtime_error (ModuleError for a damaged
+// module) with a message that names the fault.
+void extractModule(const std::string& modulePath);
+
+// The description file that belongs to a module: beside it, its name without ".exe" plus ".ini".
+std::string descriptionPathOf(const std::string& modulePath);
+
+// The command line "Extractor MODULE -Extract": returns the exit status (0 done, 1 failed,
+// 2 wrong usage) and writes any message, prefixed with the program's name, to `err`.
+int runExtractor(const std::vector<std::string>& args, std::ostream& err);
+
+} // namespace extractor

@@ -1,0 +1,181 @@
+#include "Extractor.h"
+#include "ModuleFixture.h"
+
+#include "platform/ProfileApi.h"
+#include "platform/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace fs = std::filesystem;
+using extractor::extractModule;
+using extractor::slotTable;
+
+namespace {
+
+// A Buddies folder holding the sample module.
+struct BuddiesFolder {
+    TempFolder root;
+    fs::path buddies = root.path() / "Buddies";
+    std::string module = (buddies / "Sample.exe").string();
+
+    BuddiesFolder() {
+        fs::create_directories(buddies);
+        fixture::writeSampleModule(module);
+    }
+    std::string read(const std::string& relative) const {
+        std::ifstream in(buddies / relative, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::string value(const char* section, const char* key) const {
+        char buffer[256];
+        GetPrivateProfileStringA(section, key, "<missing>", buffer, sizeof buffer,
+                                 (buddies / "Settings.ini").c_str());
+        return buffer;
+    }
+};
+
+// Every entry below `folder`, as relative paths.
+std::set<std::string> listing(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.insert(fs::relative(entry.path(), folder).string());
+    return names;
+}
+
+} // namespace
+
+TEST(Extract, EverySlotReachesItsAssetPathByteForByte) {
+    BuddiesFolder f;
+    extractModule(f.module);
+
+    std::set<std::string> expected{"Sample.exe", "Settings.ini", "Images", "Sounds"};
+    for (const auto& slot : slotTable()) {
+        if (slot.asset.empty())
+            continue;
+        EXPECT_EQ(f.read(std::string(slot.asset)), fixture::sampleFile(slot.index)) << slot.tree;
+        for (fs::path p = slot.asset; !p.empty(); p = p.parent_path())
+            expected.insert(p.string());
+    }
+    // Category and flower records leave no file behind, nor does the staging folder.
+    EXPECT_EQ(listing(f.buddies), expected);
+}
+
+TEST(Extract, DerivesTheDescriptionFromThePicturesAndTheCloseSound) {
+    BuddiesFolder f;
+    extractModule(f.module);
+    EXPECT_EQ(f.value("Picture", "Width"), "2250"); // 150 px rest frame
+    EXPECT_EQ(f.value("Picture", "Height"), "2700");
+    EXPECT_EQ(f.value("Time", "Top"), "42");  // (100 - 15) / 2 on the 120 x 100 clock picture
+    EXPECT_EQ(f.value("Time", "Left"), "35"); // (120 - 49) / 2
+    EXPECT_EQ(f.value("Dock", "Height"), "0");
+    EXPECT_EQ(f.value("Misc", "ShutDownTime"), "500"); // a 300 ms close sound still gets the minimum
+    EXPECT_EQ(f.value("Misc", "Words"), "");
+    EXPECT_EQ(f.value("Info", "FlyIn"), "True");
+}
+
+TEST(Extract, ShutDownTimeFollowsALongCloseSoundAndFallsBackForAnUnreadableOne) {
+    const int close = extractor::slotOfAsset(extractor::asset::CloseSound);
+    for (const auto& [sound, expected] :
+         {std::pair{fixture::wav(13000), "1625"}, {std::string("noise"), "500"}}) {
+        BuddiesFolder f;
+        fixture::writeModule(f.module, [&](int i) { return i == close ? sound : fixture::sampleFile(i); });
+        extractModule(f.module);
+        EXPECT_EQ(f.value("Misc", "ShutDownTime"), expected);
+    }
+}
+
+TEST(Extract, ADescriptionBesideTheModuleIsCopiedAsItIs) {
+    BuddiesFolder f;
+    const std::string own = "; Sample\r\n[Misc]\r\nWords=Mail|Music\r\nShutDownTime=900\r\n";
+    std::ofstream(f.buddies / "Sample.ini", std::ios::binary) << own;
+    extractModule(f.module);
+    EXPECT_EQ(f.read("Settings.ini"), own);
+    EXPECT_EQ(extractor::descriptionPathOf("/p/Buddies/Sample.EXE"), "/p/Buddies/Sample.ini");
+    EXPECT_EQ(extractor::descriptionPathOf("/p/Buddies/Sample"), "/p/Buddies/Sample.ini");
+}
+
+TEST(Extract, UnderiveableDescriptionFailsBeforeWritingAnything) {
+    const int rest = extractor::slotOfAsset(extractor::asset::RestFrame);
+    BuddiesFolder f;
+    fixture::writeModule(
+        f.module, [&](int i) { return i == rest ? std::string("not a picture") : fixture::sampleFile(i); });
+    const auto before = listing(f.buddies);
+    try {
+        extractModule(f.module);
+        ADD_FAILURE() << "extracted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("standing rest frame, is not a GIF"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(listing(f.buddies), before);
+}
+
+TEST(Extract, ReplacesThePreviousBuddysFiles) {
+    BuddiesFolder f;
+    fs::create_directories(f.buddies / "Images/Normal/Blink");
+    std::ofstream(f.buddies / "Images/Normal/Blink/0.gif")
+        << "old buddy, a much longer file than the new one";
+    std::ofstream(f.buddies / "Settings.ini") << "[Picture]\nWidth=1\nExtra=kept?\n";
+    extractModule(f.module);
+    EXPECT_EQ(f.read("Images/Normal/Blink/0.gif"), fixture::sampleFile(28));
+    EXPECT_EQ(f.value("Picture", "Width"), "2250");
+    EXPECT_EQ(f.value("Picture", "Extra"), "<missing>"); // a fresh description, not a merge
+}
+
+TEST(Extract, NeverWritesThroughASymbolicLink) {
+    struct Case {
+        const char* name;
+        const char* link;   // relative to Buddies, pointing into the outside folder
+        const char* target; // inside the outside folder
+        bool extracts;
+    };
+    const Case cases[] = {
+        {"a linked folder is refused", "Images", "", false},
+        {"a linked sub-folder is refused", "Images/Rnd", "", false},
+        {"a linked description file is replaced, not written through", "Settings.ini", "victim.ini", true},
+        {"a linked asset file is replaced, not written through", "Sounds/open.wav", "victim.wav", true},
+    };
+    for (const Case& c : cases) {
+        BuddiesFolder f;
+        const fs::path outside = f.root.path() / "outside";
+        fs::create_directories(outside);
+        fs::path target = outside;
+        if (*c.target) {
+            target /= c.target;
+            std::ofstream(target) << "precious";
+        }
+        fs::create_directories((f.buddies / c.link).parent_path());
+        fs::create_symlink(target, f.buddies / c.link);
+
+        bool extracted = true;
+        try {
+            extractModule(f.module);
+        } catch (const std::runtime_error& e) {
+            extracted = false;
+            EXPECT_NE(std::string(e.what()).find("is a symbolic link"), std::string::npos)
+                << c.name << e.what();
+        }
+        EXPECT_EQ(extracted, c.extracts) << c.name;
+        if (*c.target) {
+            EXPECT_FALSE(fs::is_symlink(f.buddies / c.link)) << c.name;
+            std::ifstream in(target);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious") << c.name;
+        }
+        EXPECT_EQ(listing(outside).size(), *c.target ? 1u : 0u) << c.name;
+        for (const auto& name : listing(f.buddies))
+            EXPECT_FALSE(name.starts_with(".Extractor")) << c.name << ": staging folder left behind";
+    }
+}
+
+TEST(Extract, AFolderInTheWayOfAFileFailsCleanly) {
+    BuddiesFolder f;
+    fs::create_directories(f.buddies / "Sounds/close.wav");
+    const auto before = listing(f.buddies);
+    EXPECT_THROW(extractModule(f.module), std::runtime_error);
+    // Missing folders may have been made on the way; no file was written.
+    for (const auto& name : listing(f.buddies))
+        EXPECT_TRUE(fs::is_directory(f.buddies / name) || before.count(name)) << name;
+}

@@ -1,8 +1,12 @@
 #include "RealPlatform.h"
 
 #include "posix/MersenneRandom.h"
+#include "posix/PosixProcess.h"
 #include "qt/IniSettingsStore.h"
 #include "qt/QtDialogs.h"
+#include "qt/QtTrayIcon.h"
+#include "sdl/SdlSound.h"
+#include "x11/X11Desktop.h"
 #include "qt/SystemClock.h"
 #include "x11/XkbKeyboardIndicators.h"
 
@@ -13,6 +17,10 @@ void installRealPlatform() {
     Random::install(std::make_unique<MersenneRandom>());
     SettingsStore::install(std::make_unique<IniSettingsStore>());
     Dialogs::install(std::make_unique<QtDialogs>());
+    Sound::install(std::make_unique<SdlSound>());
+    Process::install(std::make_unique<PosixProcess>());
+    Desktop::install(std::make_unique<X11Desktop>());
+    TrayIcon::install(std::make_unique<QtTrayIcon>());
     KeyboardIndicators::install(std::make_unique<XkbKeyboardIndicators>());
 }
 

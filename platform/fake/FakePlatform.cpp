@@ -17,16 +17,26 @@ struct FakePlatform::Saved {
     std::unique_ptr<Random> random;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<Dialogs> dialogs;
+    std::unique_ptr<Sound> sound;
+    std::unique_ptr<Process> process;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<TrayIcon> tray;
     std::unique_ptr<KeyboardIndicators> keyboard;
 };
 
 FakePlatform::FakePlatform()
     : saved_(std::make_unique<Saved>()), clock(installFake<FakeClock>(saved_->clock)),
       random(installFake<FakeRandom>(saved_->random)), settings(installFake<FakeSettingsStore>(saved_->settings)),
-      dialogs(installFake<FakeDialogs>(saved_->dialogs)),
+      dialogs(installFake<FakeDialogs>(saved_->dialogs)), sound(installFake<FakeSound>(saved_->sound)),
+      process(installFake<FakeProcess>(saved_->process)), desktop(installFake<FakeDesktop>(saved_->desktop)),
+      tray(installFake<FakeTrayIcon>(saved_->tray)),
       keyboard(installFake<FakeKeyboardIndicators>(saved_->keyboard)) {}
 
 FakePlatform::~FakePlatform() {
+    TrayIcon::install(std::move(saved_->tray));
+    Desktop::install(std::move(saved_->desktop));
+    Process::install(std::move(saved_->process));
+    Sound::install(std::move(saved_->sound));
     KeyboardIndicators::install(std::move(saved_->keyboard));
     Dialogs::install(std::move(saved_->dialogs));
     SettingsStore::install(std::move(saved_->settings));

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "FakeClock.h"
+#include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "FakeKeyboardIndicators.h"
+#include "FakeProcess.h"
 #include "FakeRandom.h"
 #include "FakeSettingsStore.h"
+#include "FakeSound.h"
+#include "FakeTrayIcon.h"
 
 #include <memory>
 
@@ -26,6 +30,10 @@ public:
     FakeRandom& random;
     FakeSettingsStore& settings;
     FakeDialogs& dialogs;
+    FakeSound& sound;
+    FakeProcess& process;
+    FakeDesktop& desktop;
+    FakeTrayIcon& tray;
     FakeKeyboardIndicators& keyboard;
 };
 

@@ -6,15 +6,16 @@
 
 namespace platform::fake {
 
-// The real INI store, rooted in a temporary folder that goes away with the test.
-class FakeSettingsStore : public IniSettingsStore {
-public:
-    FakeSettingsStore() : IniSettingsStore(makeRoot()) {}
-    QString root() const { return dir_.path(); }
-
-private:
-    QString makeRoot() { return dir_.path(); }
+// Holds the folder; a base of its own so that the folder exists before the store is given it.
+struct TemporaryRoot {
     QTemporaryDir dir_;
+};
+
+// The real INI store, rooted in a temporary folder that goes away with the test.
+class FakeSettingsStore : private TemporaryRoot, public IniSettingsStore {
+public:
+    FakeSettingsStore() : TemporaryRoot(), IniSettingsStore(dir_.path()) {}
+    QString root() const { return dir_.path(); }
 };
 
 } // namespace platform::fake

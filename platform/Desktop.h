@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Service.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// A window handle as the desktop knows it; 0 is no window.
+using WindowId = std::uint64_t;
+
+// One top-level window of the desktop, with what the programs look at.
+struct DesktopWindow {
+    WindowId id = 0;
+    QString title;
+    bool visible = false;   // shown, also when minimised
+    WindowId parent = 0;    // a window it is embedded in (none for ordinary top-level windows)
+    WindowId owner = 0;     // the window it belongs to (transient for), 0 when none
+    bool toolWindow = false; // a palette, panel or other window kept off the task list
+    bool appWindow = false;  // asks for an entry in the task list even when owned
+    QRect rect;             // outer rectangle, frame included, in logical screen pixels
+};
+
+// The desktop and the other programs' windows on it.
+class Desktop : public Service<Desktop> {
+public:
+    // Every top-level window, topmost first (the order in which the system enumerates them).
+    virtual std::vector<DesktopWindow> topLevelWindows() = 0;
+    // The window that has the input focus on the desktop; 0 when none.
+    virtual WindowId foregroundWindow() = 0;
+    // The primary screen's size in logical pixels.
+    virtual QSize screenSize() = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Service.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// How a started program ended.
+struct ProcessExit {
+    int code = 0;   // exit status, or 128 + the signal number when a signal ended it
+    bool signalled = false;
+    bool success() const { return !signalled && code == 0; }
+};
+
+// Other programs and this one: starting a program with an argument list (never through a
+// shell), waiting for it, the per-user single-instance lock and the immediate end.
+class Process : public Service<Process> {
+public:
+    using Id = std::int64_t;
+
+    // Starts `program` (a path) with `arguments` (argv[1..]) and returns its process id without
+    // waiting. Throws VbError when it cannot be started: 53 "File not found" for a missing file,
+    // otherwise the error that matches the system's reason.
+    virtual Id start(const std::string& program, const std::vector<std::string>& arguments) = 0;
+
+    // Waits up to `timeoutMs` for a program started here to end, handling window events
+    // meanwhile. Nothing when it still runs after the time.
+    virtual std::optional<ProcessExit> waitFor(Id id, std::uint32_t timeoutMs) = 0;
+
+    // Takes the lock that marks `app` as running for this user; false when another running
+    // instance holds it. The lock is held until the program ends.
+    virtual bool lockSingleInstance(const std::string& app) = 0;
+
+    // Ends the program at once: no further events, no clean-up.
+    [[noreturn]] virtual void endNow(int exitCode) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "../Desktop.h"
+
+namespace platform::fake {
+
+// A scripted desktop: the test sets the windows (topmost first), the foreground and the screen.
+class FakeDesktop : public Desktop {
+public:
+    std::vector<DesktopWindow> topLevelWindows() override {
+        ++scans;
+        return windows;
+    }
+    WindowId foregroundWindow() override { return foreground; }
+    QSize screenSize() override { return screen; }
+
+    std::vector<DesktopWindow> windows;
+    WindowId foreground = 0;
+    QSize screen{1024, 768};
+    int scans = 0;
+};
+
+} // namespace platform::fake

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "../Process.h"
+
+#include <functional>
+#include <map>
+
+namespace platform::fake {
+
+// Thrown by FakeProcess::endNow so that a test unwinds where the real program would have ended.
+struct EndedNow {
+    int exitCode;
+};
+
+// Records the programs started; what a start does is up to the test (by default a missing
+// program file fails with error 53 and an existing one ends at once with status 0).
+class FakeProcess : public Process {
+public:
+    struct Started {
+        std::string program;
+        std::vector<std::string> arguments;
+    };
+
+    Id start(const std::string& program, const std::vector<std::string>& arguments) override;
+    std::optional<ProcessExit> waitFor(Id id, std::uint32_t timeoutMs) override;
+    bool lockSingleInstance(const std::string& app) override;
+    [[noreturn]] void endNow(int exitCode) override;
+
+    // Runs on each start, before it returns; may create files or throw. Its result is how the
+    // program ends, or nothing when it keeps running.
+    std::function<std::optional<ProcessExit>(const Started&)> onStart;
+    // Apps whose lock another running instance already holds.
+    std::vector<std::string> runningElsewhere;
+
+    std::vector<Started> started;
+    std::vector<std::string> locked;
+    std::vector<std::uint32_t> waits; // the time each waitFor was given
+    int ended = -1;                   // exit code of endNow, -1 while not ended
+
+private:
+    std::map<Id, std::optional<ProcessExit>> outcome_;
+};
+
+} // namespace platform::fake

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "../Process.h"
+
+#include <memory>
+#include <set>
+
+class QLockFile;
+
+namespace platform {
+
+// posix_spawn for starts (an argument vector, no shell), waitpid for the end, a QLockFile in the
+// user's runtime folder for the single instance, _exit for the immediate end.
+class PosixProcess : public Process {
+public:
+    PosixProcess();
+    ~PosixProcess() override;
+
+    Id start(const std::string& program, const std::vector<std::string>& arguments) override;
+    std::optional<ProcessExit> waitFor(Id id, std::uint32_t timeoutMs) override;
+    bool lockSingleInstance(const std::string& app) override;
+    [[noreturn]] void endNow(int exitCode) override;
+
+private:
+    // Reaps children that ended after nobody waited for them any more.
+    void reapFinished();
+
+    std::set<Id> children_;
+    std::unique_ptr<QLockFile> lock_;
+};
+
+// The folder for the lock files: $XDG_RUNTIME_DIR, else the user's configuration folder.
+std::string lockFolder();
+
+} // namespace platform

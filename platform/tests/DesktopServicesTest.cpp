@@ -1,0 +1,188 @@
+#include "TempFolder.h"
+
+#include "platform/Sound.h"
+#include "platform/VbError.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/posix/PosixProcess.h"
+#include "platform/qt/SystemClock.h"
+#include "platform/sdl/SdlSound.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+using platform::fake::FakePlatform;
+
+namespace {
+
+QCoreApplication& app() {
+    static int argc = 1;
+    static char name[] = "platform_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication instance(argc, argv);
+    return instance;
+}
+
+// A mono 8-bit WAV of `ms` milliseconds of a square wave at 8 kHz.
+std::string wav(int ms) {
+    const std::uint32_t samples = 8u * static_cast<std::uint32_t>(ms);
+    auto u32 = [](std::uint32_t v) {
+        return std::string{char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char(v >> 24)};
+    };
+    auto u16 = [](std::uint16_t v) { return std::string{char(v & 0xff), char(v >> 8)}; };
+    std::string data;
+    for (std::uint32_t i = 0; i < samples; ++i)
+        data.push_back(static_cast<char>((i / 8) % 2 ? 0xC0 : 0x40));
+    return "RIFF" + u32(36 + samples) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) + u16(1) +
+           u16(8) + "data" + u32(samples) + data;
+}
+
+// The real clock and process backends for one test, over the fakes.
+struct RealProcess {
+    FakePlatform fakes;
+    RealProcess() {
+        app();
+        platform::Clock::install(std::make_unique<platform::SystemClock>());
+        platform::Process::install(std::make_unique<platform::PosixProcess>());
+    }
+    platform::Process& process() { return platform::Process::get(); }
+};
+
+} // namespace
+
+TEST(MediaCommand, SplitsVerbAndQuotedDevice) {
+    using platform::MediaCommand;
+    struct Case {
+        const char* text;
+        std::optional<MediaCommand> parsed;
+    } cases[] = {
+        {"play \"/a b/c.wav\"", MediaCommand{"play", "/a b/c.wav"}},
+        {"CLOSE \"/x.wav\"", MediaCommand{"close", "/x.wav"}},
+        {"  open   \"/x.mp3\" type mpegvideo", MediaCommand{"open", "/x.mp3"}},
+        {"play /x.wav", std::nullopt},
+        {"play \"/x.wav", std::nullopt},
+        {"play \"\"", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::parseMediaCommand(c.text), c.parsed) << c.text;
+}
+
+TEST(SdlSound, DevicesAreFilesThatOverlapRestartAndStaySilentWhenMissing) {
+    TempFolder dir;
+    dir.write("a.wav", wav(3000));
+    dir.write("b.wav", wav(3000));
+    dir.write("bad.wav", "not a sound at all");
+    const std::string a = dir.file("a.wav"), b = dir.file("b.wav");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::SdlSound sound;
+    auto send = [&](const std::string& s) { return sound.sendString(s); };
+
+    ASSERT_EQ(send("open \"" + a + "\""), platform::mci::Ok);
+    EXPECT_EQ(send("play \"" + a + "\""), platform::mci::Ok);
+    EXPECT_EQ(send("open \"" + b + "\""), platform::mci::Ok);
+    EXPECT_EQ(send("play \"" + b + "\""), platform::mci::Ok);
+    EXPECT_TRUE(sound.isPlaying(a));
+    EXPECT_TRUE(sound.isPlaying(b)) << "two files sound at the same time";
+
+    EXPECT_EQ(send("close \"" + a + "\""), platform::mci::Ok);
+    EXPECT_FALSE(sound.isPlaying(a));
+    EXPECT_TRUE(sound.isPlaying(b));
+    EXPECT_EQ(send("open \"" + a + "\""), platform::mci::Ok);
+    EXPECT_EQ(send("play \"" + a + "\""), platform::mci::Ok);
+    EXPECT_TRUE(sound.isPlaying(a)) << "close + open + play starts it again";
+
+    EXPECT_EQ(send("stop \"" + b + "\""), platform::mci::Ok);
+    EXPECT_FALSE(sound.isPlaying(b));
+
+    EXPECT_EQ(send("open \"" + dir.file("missing.wav") + "\""), platform::mci::CannotOpen);
+    EXPECT_EQ(send("play \"" + dir.file("missing.wav") + "\""), platform::mci::NotOpen);
+    EXPECT_EQ(send("open \"" + dir.file("bad.wav") + "\""), platform::mci::CannotOpen);
+    EXPECT_EQ(send("seek \"" + a + "\" to start"), platform::mci::BadCommand);
+}
+
+TEST(SdlSound, WithoutAnAudioDeviceEveryCommandIsAQuietNoOp) {
+    TempFolder dir;
+    dir.write("a.wav", wav(100));
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        platform::SdlSound sound;
+        EXPECT_EQ(sound.sendString("open \"" + dir.file("a.wav") + "\""), platform::mci::NoDevice);
+        EXPECT_EQ(sound.sendString("play \"" + dir.file("a.wav") + "\""), platform::mci::NoDevice);
+        EXPECT_FALSE(sound.isPlaying(dir.file("a.wav")));
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(PosixProcess, StartsWithAnArgumentListAndReportsHowItEnded) {
+    RealProcess real;
+    TempFolder dir;
+    const std::string script = dir.file("module.sh");
+    // The arguments arrive one by one, blanks and quotes untouched: no shell in between.
+    dir.write("module.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\nexit 3\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+
+    const auto id = real.process().start(script, {"-Extract", "a b", "$(touch gotcha)"});
+    const auto end = real.process().waitFor(id, 5000);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->code, 3);
+    EXPECT_FALSE(end->success());
+    EXPECT_EQ(dir.read("args.txt"), "-Extract\na b\n$(touch gotcha)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("gotcha")));
+
+    const auto sleeper = real.process().start("/bin/sleep", {"5"});
+    EXPECT_EQ(real.process().waitFor(sleeper, 50), std::nullopt);
+    ::kill(static_cast<pid_t>(sleeper), SIGTERM);
+    const auto killed = real.process().waitFor(sleeper, 5000);
+    ASSERT_TRUE(killed.has_value());
+    EXPECT_TRUE(killed->signalled);
+}
+
+TEST(PosixProcess, AProgramThatCannotStartRaisesTheMatchingError) {
+    RealProcess real;
+    TempFolder dir;
+    dir.write("plain.txt", "no program");
+    struct Case {
+        std::string program;
+        int number;
+    } cases[] = {
+        {dir.file("missing"), platform::vberr::FileNotFound},
+        {dir.file("plain.txt"), platform::vberr::PermissionDenied},
+    };
+    for (const auto& c : cases) {
+        try {
+            real.process().start(c.program, {});
+            ADD_FAILURE() << c.program << " started";
+        } catch (const platform::VbError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.program << ": " << e.description();
+        }
+    }
+}
+
+TEST(PosixProcess, SingleInstanceLockIsHeldPerApp) {
+    RealProcess real;
+    TempFolder dir;
+    setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+    // A lock held by another live process stops us; one left by a dead process does not.
+    platform::PosixProcess other;
+    ASSERT_TRUE(other.lockSingleInstance("LockTest"));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("LockTest.lock")));
+    // Same process, so the second object must not count it stale: QLockFile sees our own pid alive.
+    EXPECT_FALSE(real.process().lockSingleInstance("LockTest"));
+    EXPECT_TRUE(real.process().lockSingleInstance("OtherApp"));
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(FakeProcess, EndNowUnwindsAndStartsFollowTheScript) {
+    FakePlatform fakes;
+    EXPECT_THROW(platform::Process::get().endNow(2), platform::fake::EndedNow);
+    EXPECT_EQ(fakes.process.ended, 2);
+    EXPECT_THROW(platform::Process::get().start("/no/such/file", {}), platform::VbError);
+    fakes.process.onStart = [](const auto&) { return std::optional<platform::ProcessExit>{}; };
+    const auto id = platform::Process::get().start("/no/such/file", {"-Extract"});
+    const auto before = fakes.clock.elapsed();
+    EXPECT_EQ(platform::Process::get().waitFor(id, 10000), std::nullopt);
+    EXPECT_EQ(fakes.clock.elapsed() - before, 10000u);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "../Desktop.h"
+
+#include <memory>
+
+namespace platform {
+
+// The other programs' windows through EWMH/ICCCM on a connection of our own (Qt's is busy with
+// our windows). Without an X display (the offscreen platform) the lists are empty.
+class X11Desktop : public Desktop {
+public:
+    X11Desktop();
+    ~X11Desktop() override;
+
+    std::vector<DesktopWindow> topLevelWindows() override;
+    WindowId foregroundWindow() override;
+    QSize screenSize() override;
+
+private:
+    struct Connection;
+    Connection* connection();
+    bool tried_ = false;
+    std::unique_ptr<Connection> conn_;
+};
+
+} // namespace platform

@@ -3,11 +3,13 @@
 #include "posix/MersenneRandom.h"
 #include "posix/PosixProcess.h"
 #include "qt/IniSettingsStore.h"
+#include "qt/QtShell.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtTrayIcon.h"
 #include "sdl/SdlSound.h"
 #include "x11/X11Desktop.h"
 #include "qt/SystemClock.h"
+#include "qt/XdgStartupList.h"
 #include "x11/XkbKeyboardIndicators.h"
 
 namespace platform {
@@ -17,6 +19,8 @@ void installRealPlatform() {
     Random::install(std::make_unique<MersenneRandom>());
     SettingsStore::install(std::make_unique<IniSettingsStore>());
     Dialogs::install(std::make_unique<QtDialogs>());
+    StartupList::install(std::make_unique<XdgStartupList>());
+    Shell::install(std::make_unique<QtShell>());
     Sound::install(std::make_unique<SdlSound>());
     Process::install(std::make_unique<PosixProcess>());
     Desktop::install(std::make_unique<X11Desktop>());

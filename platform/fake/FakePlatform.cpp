@@ -22,6 +22,8 @@ struct FakePlatform::Saved {
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<TrayIcon> tray;
     std::unique_ptr<KeyboardIndicators> keyboard;
+    std::unique_ptr<StartupList> startup;
+    std::unique_ptr<Shell> shell;
 };
 
 FakePlatform::FakePlatform()
@@ -30,9 +32,12 @@ FakePlatform::FakePlatform()
       dialogs(installFake<FakeDialogs>(saved_->dialogs)), sound(installFake<FakeSound>(saved_->sound)),
       process(installFake<FakeProcess>(saved_->process)), desktop(installFake<FakeDesktop>(saved_->desktop)),
       tray(installFake<FakeTrayIcon>(saved_->tray)),
-      keyboard(installFake<FakeKeyboardIndicators>(saved_->keyboard)) {}
+      keyboard(installFake<FakeKeyboardIndicators>(saved_->keyboard)),
+      startup(installFake<FakeStartupList>(saved_->startup)), shell(installFake<FakeShell>(saved_->shell)) {}
 
 FakePlatform::~FakePlatform() {
+    Shell::install(std::move(saved_->shell));
+    StartupList::install(std::move(saved_->startup));
     TrayIcon::install(std::move(saved_->tray));
     Desktop::install(std::move(saved_->desktop));
     Process::install(std::move(saved_->process));

@@ -7,6 +7,8 @@
 #include "FakeProcess.h"
 #include "FakeRandom.h"
 #include "FakeSettingsStore.h"
+#include "FakeShell.h"
+#include "FakeStartupList.h"
 #include "FakeSound.h"
 #include "FakeTrayIcon.h"
 
@@ -35,6 +37,8 @@ public:
     FakeDesktop& desktop;
     FakeTrayIcon& tray;
     FakeKeyboardIndicators& keyboard;
+    FakeStartupList& startup;
+    FakeShell& shell;
 };
 
 } // namespace platform::fake

@@ -7,17 +7,20 @@ mkdir -p Sounds
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 out=(-r 16000 -c 1 -b 16)
+# -R: the same noise and plucks on every run, so regenerating changes nothing.
+sox() { command sox -R "$@"; }
+calc() { awk "BEGIN { print $1 }"; }
 
 # A plucked note of `len` seconds that dies away.
 note() { # file pitch len [gain]
-    sox -n "${out[@]}" "$1" synth "$3" pluck "$2" fade q 0.005 "$3" "$(echo "$3 * 0.8" | bc -l)" gain "${4:--4}"
+    sox -n "${out[@]}" "$1" synth "$3" pluck "$2" fade q 0.005 "$3" "$(calc "$3 * 0.8")" gain "${4:--4}"
 }
 # A soft bell: the note with its fifth above, fading slowly.
 bell() { # file pitch len
     sox -n "${out[@]}" "$tmp/b.wav" synth "$3" sine "$2" sine "$2" remix 1 2 \
-        fade q 0.003 "$3" "$(echo "$3 * 0.97" | bc -l)" gain -6
-    sox -n "${out[@]}" "$tmp/o.wav" synth "$3" sine "$(echo "$2 * 2.76" | bc -l)" \
-        fade q 0.003 "$(echo "$3 * 0.4" | bc -l)" "$(echo "$3 * 0.39" | bc -l)" gain -18
+        fade q 0.003 "$3" "$(calc "$3 * 0.97")" gain -6
+    sox -n "${out[@]}" "$tmp/o.wav" synth "$3" sine "$(calc "$2 * 2.76")" \
+        fade q 0.003 "$(calc "$3 * 0.4")" "$(calc "$3 * 0.39")" gain -18
     sox -m "$tmp/b.wav" "$tmp/o.wav" "${out[@]}" "$1" gain -3
 }
 # A bird's chirp: a quick sine sweep.

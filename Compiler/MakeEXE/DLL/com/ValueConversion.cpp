@@ -1,0 +1,161 @@
+#include "ValueConversion.h"
+
+#include "ComText.h"
+#include "platform/VbError.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace tansy::com {
+
+namespace {
+
+[[noreturn]] void typeMismatch() { throw platform::VbError::standard(platform::vberr::TypeMismatch, "Tansylib"); }
+
+// An integer as the smallest of the class's number types that holds it exactly.
+GeneralValue integer(std::int64_t n) {
+    if (n >= INT16_MIN && n <= INT16_MAX)
+        return std::int16_t(n);
+    if (n >= INT32_MIN && n <= INT32_MAX)
+        return std::int32_t(n);
+    return double(n);
+}
+
+// The elements of a one-dimensional array of `vt`, accessed for the time of the copy.
+template <class T, class F>
+void forEachElement(SAFEARRAY* psa, VARTYPE vt, F&& f) {
+    VARTYPE actual = VT_EMPTY;
+    if (!psa || psa->cDims != 1 || FAILED(SafeArrayGetVartype(psa, &actual)) || actual != vt)
+        typeMismatch();
+    void* data = nullptr;
+    SafeArrayAccessData(psa, &data);
+    for (ULONG i = 0; i < psa->rgsabound[0].cElements; ++i)
+        f(static_cast<const T*>(data)[i]);
+    SafeArrayUnaccessData(psa);
+}
+
+} // namespace
+
+std::string textOf(BSTR text) {
+    if (!text)
+        return {};
+    return utf16ToUtf8(std::u16string_view(text, SysStringLen(text)));
+}
+
+BSTR newBstr(const std::string& text) {
+    const std::u16string wide = utf8ToUtf16(text);
+    BSTR b = SysAllocStringLen(wide.data(), UINT(wide.size()));
+    if (!b)
+        throw std::bad_alloc();
+    return b;
+}
+
+GeneralValue valueOf(const VARIANT& v) {
+    const bool byRef = v.vt & VT_BYREF;
+    const VARTYPE vt = VARTYPE(v.vt & ~VT_BYREF);
+    if (byRef && !v.byref)
+        typeMismatch();
+    if (vt & VT_ARRAY) {
+        SAFEARRAY* psa = byRef ? *v.pparray : v.parray;
+        if ((vt & VT_TYPEMASK) == VT_UI1) {
+            Bytes bytes;
+            forEachElement<std::uint8_t>(psa, VT_UI1, [&](std::uint8_t b) { bytes.push_back(b); });
+            return bytes;
+        }
+        if ((vt & VT_TYPEMASK) == VT_BSTR) {
+            Texts texts;
+            forEachElement<BSTR>(psa, VT_BSTR, [&](BSTR b) { texts.push_back(textOf(b)); });
+            return texts;
+        }
+        typeMismatch();
+    }
+    switch (vt) {
+    case VT_EMPTY: return Empty{};
+    case VT_NULL: return Null{};
+    case VT_BSTR: return textOf(byRef ? *v.pbstrVal : v.bstrVal);
+    case VT_I2: return byRef ? *v.piVal : v.iVal;
+    case VT_I4: return byRef ? *v.plVal : v.lVal;
+    case VT_R8: return byRef ? *v.pdblVal : v.dblVal;
+    case VT_R4: return double(byRef ? *v.pfltVal : v.fltVal);
+    case VT_BOOL: return (byRef ? *v.pboolVal : v.boolVal) != VARIANT_FALSE;
+    case VT_UI1: return std::int16_t(byRef ? *v.pbVal : v.bVal);
+    case VT_I1: return std::int16_t(byRef ? *static_cast<const signed char*>(v.byref) : v.cVal);
+    case VT_UI2: return integer(byRef ? *static_cast<const std::uint16_t*>(v.byref) : v.uiVal);
+    case VT_INT: return integer(byRef ? *static_cast<const std::int32_t*>(v.byref) : v.intVal);
+    case VT_UI4:
+    case VT_UINT: return integer(byRef ? *static_cast<const std::uint32_t*>(v.byref) : v.ulVal);
+    case VT_I8: return integer(byRef ? *v.pllVal : v.llVal);
+    case VT_VARIANT:
+        // Only a reference to a value may say "variant"; one level is followed.
+        if (!byRef || (v.pvarVal->vt & ~VT_BYREF) == VT_VARIANT)
+            typeMismatch();
+        return valueOf(*v.pvarVal);
+    default: typeMismatch();
+    }
+}
+
+void toVariant(const GeneralValue& value, VARIANT* out) {
+    struct Visitor {
+        VARIANT* out;
+        void operator()(const Empty&) const { out->vt = VT_EMPTY; }
+        void operator()(const Null&) const { out->vt = VT_NULL; }
+        void operator()(const std::string& s) const {
+            out->bstrVal = newBstr(s);
+            out->vt = VT_BSTR;
+        }
+        void operator()(std::int16_t n) const {
+            out->iVal = n;
+            out->vt = VT_I2;
+        }
+        void operator()(std::int32_t n) const {
+            out->lVal = n;
+            out->vt = VT_I4;
+        }
+        void operator()(double d) const {
+            out->dblVal = d;
+            out->vt = VT_R8;
+        }
+        void operator()(bool b) const {
+            out->boolVal = b ? VARIANT_TRUE : VARIANT_FALSE;
+            out->vt = VT_BOOL;
+        }
+        void operator()(const Texts& texts) const {
+            if (texts.size() > std::numeric_limits<LONG>::max())
+                throw platform::VbError::standard(platform::vberr::Overflow, "Tansylib");
+            SAFEARRAY* psa = SafeArrayCreateVector(VT_BSTR, 0, ULONG(texts.size()));
+            if (!psa)
+                throw std::bad_alloc();
+            auto* items = static_cast<BSTR*>(psa->pvData);
+            try {
+                for (std::size_t i = 0; i < texts.size(); ++i)
+                    items[i] = newBstr(texts[i]);
+            } catch (...) {
+                SafeArrayDestroy(psa);
+                throw;
+            }
+            out->parray = psa;
+            out->vt = VT_ARRAY | VT_BSTR;
+        }
+        void operator()(const Bytes& bytes) const {
+            out->parray = newByteArray(bytes, 0);
+            out->vt = VT_ARRAY | VT_UI1;
+        }
+    };
+    VariantInit(out);
+    std::visit(Visitor{out}, value);
+}
+
+SAFEARRAY* newByteArray(const Bytes& bytes, LONG lowerBound) {
+    if (bytes.size() > std::numeric_limits<LONG>::max())
+        throw platform::VbError::standard(platform::vberr::Overflow, "Tansylib");
+    SAFEARRAY* psa = SafeArrayCreateVector(VT_UI1, lowerBound, ULONG(bytes.size()));
+    if (!psa)
+        throw std::bad_alloc();
+    if (!bytes.empty())
+        std::memcpy(psa->pvData, bytes.data(), bytes.size());
+    return psa;
+}
+
+} // namespace tansy::com

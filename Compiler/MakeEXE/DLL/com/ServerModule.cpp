@@ -53,10 +53,14 @@ public:
 void objectCreated() { ++liveObjects; }
 void objectDestroyed() { --liveObjects; }
 void lockServer(bool lock) {
-    if (lock)
+    if (lock) {
         ++serverLocks;
-    else if (serverLocks > 0)
-        --serverLocks;
+        return;
+    }
+    // An unlock without a lock is ignored rather than letting the count go below zero.
+    long held = serverLocks.load();
+    while (held > 0 && !serverLocks.compare_exchange_weak(held, held - 1)) {
+    }
 }
 bool serverInUse() { return liveObjects > 0 || serverLocks > 0; }
 

@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t BstrPrefix = sizeof(std::uint32_t);
 constexpr UINT MaxBstrChars = (0xFFFFFFFFu - BstrPrefix - sizeof(OLECHAR)) / sizeof(OLECHAR);
 
-std::uint32_t* bstrHeader(BSTR b) { return reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(b) - BstrPrefix); }
+std::uint32_t* bstrHeader(BSTR b) {
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(b) - BstrPrefix);
+}
 
 // Each array keeps its element type just before it, as the FADF_HAVEVARTYPE form does.
 constexpr std::size_t ArrayPrefix = 16;
@@ -24,36 +26,48 @@ VARTYPE* arrayVartype(SAFEARRAY* psa) {
 ULONG elementSize(VARTYPE vt) {
     switch (vt) {
     case VT_I1:
-    case VT_UI1: return 1;
+    case VT_UI1:
+        return 1;
     case VT_I2:
     case VT_UI2:
-    case VT_BOOL: return 2;
+    case VT_BOOL:
+        return 2;
     case VT_I4:
     case VT_UI4:
     case VT_INT:
     case VT_UINT:
     case VT_R4:
-    case VT_ERROR: return 4;
+    case VT_ERROR:
+        return 4;
     case VT_R8:
     case VT_CY:
     case VT_DATE:
     case VT_I8:
-    case VT_UI8: return 8;
+    case VT_UI8:
+        return 8;
     case VT_BSTR:
     case VT_UNKNOWN:
-    case VT_DISPATCH: return sizeof(void*);
-    case VT_VARIANT: return sizeof(VARIANT);
-    default: return 0;
+    case VT_DISPATCH:
+        return sizeof(void*);
+    case VT_VARIANT:
+        return sizeof(VARIANT);
+    default:
+        return 0;
     }
 }
 
 std::uint16_t featuresOf(VARTYPE vt) {
     switch (vt) {
-    case VT_BSTR: return FADF_BSTR;
-    case VT_UNKNOWN: return FADF_UNKNOWN;
-    case VT_DISPATCH: return FADF_DISPATCH;
-    case VT_VARIANT: return FADF_VARIANT;
-    default: return 0;
+    case VT_BSTR:
+        return FADF_BSTR;
+    case VT_UNKNOWN:
+        return FADF_UNKNOWN;
+    case VT_DISPATCH:
+        return FADF_DISPATCH;
+    case VT_VARIANT:
+        return FADF_VARIANT;
+    default:
+        return 0;
     }
 }
 
@@ -62,7 +76,8 @@ std::uint16_t featuresOf(VARTYPE vt) {
 class ErrorObject final : public IErrorInfo, public tansy::com::ServerObject {
 public:
     ErrorObject(const IID& iid, std::u16string source, std::u16string description, DWORD helpContext)
-        : iid_(iid), source_(std::move(source)), description_(std::move(description)), helpContext_(helpContext) {}
+        : iid_(iid), source_(std::move(source)), description_(std::move(description)),
+          helpContext_(helpContext) {}
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
         if (!ppv)
@@ -176,9 +191,13 @@ void SysFreeString(BSTR b) {
         std::free(bstrHeader(b));
 }
 
-UINT SysStringByteLen(BSTR b) { return b ? *bstrHeader(b) : 0; }
+UINT SysStringByteLen(BSTR b) {
+    return b ? *bstrHeader(b) : 0;
+}
 
-UINT SysStringLen(BSTR b) { return SysStringByteLen(b) / sizeof(OLECHAR); }
+UINT SysStringLen(BSTR b) {
+    return SysStringByteLen(b) / sizeof(OLECHAR);
+}
 
 // --- values ---------------------------------------------------------------------------------------
 
@@ -198,7 +217,9 @@ HRESULT VariantClear(VARIANTARG* v) {
                 return hr;
         } else {
             switch (v->vt) {
-            case VT_BSTR: SysFreeString(v->bstrVal); break;
+            case VT_BSTR:
+                SysFreeString(v->bstrVal);
+                break;
             case VT_UNKNOWN:
                 if (v->punkVal)
                     v->punkVal->Release();
@@ -255,7 +276,9 @@ HRESULT SafeArrayGetVartype(SAFEARRAY* psa, VARTYPE* pvt) {
     return S_OK;
 }
 
-UINT SafeArrayGetDim(SAFEARRAY* psa) { return psa ? psa->cDims : 0; }
+UINT SafeArrayGetDim(SAFEARRAY* psa) {
+    return psa ? psa->cDims : 0;
+}
 
 HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT nDim, LONG* plLbound) {
     if (!psa || !plLbound)

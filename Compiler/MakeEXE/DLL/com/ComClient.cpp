@@ -21,7 +21,9 @@ std::string defaultValueOf(const std::string& key, const std::string& file) {
 
 ComClient::ComClient(std::string registryFile) : registry_(std::move(registryFile)) {}
 ComClient::ComClient() : ComClient(registryFile()) {}
-ComClient::~ComClient() { freeUnusedLibraries(); }
+ComClient::~ComClient() {
+    freeUnusedLibraries();
+}
 
 HRESULT ComClient::clsidFrom(std::string_view name, CLSID* clsid) const {
     if (!clsid)
@@ -51,8 +53,10 @@ HRESULT ComClient::library(REFCLSID clsid, Library** out) {
         lib.handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!lib.handle)
             return CO_E_DLLNOTFOUND;
-        lib.getClassObject = reinterpret_cast<decltype(lib.getClassObject)>(::dlsym(lib.handle, "DllGetClassObject"));
-        lib.canUnloadNow = reinterpret_cast<decltype(lib.canUnloadNow)>(::dlsym(lib.handle, "DllCanUnloadNow"));
+        lib.getClassObject =
+            reinterpret_cast<decltype(lib.getClassObject)>(::dlsym(lib.handle, "DllGetClassObject"));
+        lib.canUnloadNow =
+            reinterpret_cast<decltype(lib.canUnloadNow)>(::dlsym(lib.handle, "DllCanUnloadNow"));
         if (!lib.getClassObject || !lib.canUnloadNow) {
             ::dlclose(lib.handle);
             return CO_E_ERRORINDLL;
@@ -81,7 +85,8 @@ HRESULT ComClient::createInstance(std::string_view name, IUnknown* outer, REFIID
     if (const HRESULT hr = clsidFrom(name, &clsid); FAILED(hr))
         return hr;
     IClassFactory* factory = nullptr;
-    if (const HRESULT hr = getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)); FAILED(hr))
+    if (const HRESULT hr = getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+        FAILED(hr))
         return hr;
     const HRESULT hr = factory->CreateInstance(outer, riid, ppv);
     factory->Release();
@@ -111,7 +116,8 @@ HRESULT ComClient::registerServer(const std::string& libraryPath, bool install) 
     if (!handle)
         return CO_E_DLLNOTFOUND;
     using Entry = HRESULT (*)();
-    auto entry = reinterpret_cast<Entry>(::dlsym(handle, install ? "DllRegisterServer" : "DllUnregisterServer"));
+    auto entry =
+        reinterpret_cast<Entry>(::dlsym(handle, install ? "DllRegisterServer" : "DllUnregisterServer"));
     const HRESULT hr = entry ? entry() : CO_E_ERRORINDLL;
     ::dlclose(handle);
     return hr;

@@ -28,8 +28,7 @@ public:
     HRESULT createInstance(std::string_view progIdOrClsid, IUnknown* outer, REFIID riid, void** ppv);
     // A function exported by the class's library (loading it), e.g. SysAllocString; null if none.
     void* symbol(REFCLSID clsid, const char* name);
-    template <class F>
-    F* function(REFCLSID clsid, const char* name) {
+    template <class F> F* function(REFCLSID clsid, const char* name) {
         return reinterpret_cast<F*>(symbol(clsid, name));
     }
     // Unloads every loaded library whose DllCanUnloadNow answers S_OK.

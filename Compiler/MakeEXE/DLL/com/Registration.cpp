@@ -17,8 +17,8 @@ using tansy::com::DefaultValue;
 using tansy::com::guidText;
 
 struct Entry {
-    std::string key;   // the key path: one section of the file
-    std::string name;  // "@" for the key's default value
+    std::string key;  // the key path: one section of the file
+    std::string name; // "@" for the key's default value
     std::string value;
 };
 

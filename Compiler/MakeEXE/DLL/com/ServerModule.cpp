@@ -50,8 +50,12 @@ public:
 
 } // namespace
 
-void objectCreated() { ++liveObjects; }
-void objectDestroyed() { --liveObjects; }
+void objectCreated() {
+    ++liveObjects;
+}
+void objectDestroyed() {
+    --liveObjects;
+}
 void lockServer(bool lock) {
     if (lock) {
         ++serverLocks;
@@ -62,7 +66,9 @@ void lockServer(bool lock) {
     while (held > 0 && !serverLocks.compare_exchange_weak(held, held - 1)) {
     }
 }
-bool serverInUse() { return liveObjects > 0 || serverLocks > 0; }
+bool serverInUse() {
+    return liveObjects > 0 || serverLocks > 0;
+}
 
 } // namespace tansy::com
 
@@ -80,4 +86,6 @@ HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
     return hr;
 }
 
-HRESULT DllCanUnloadNow() { return tansy::com::serverInUse() ? S_FALSE : S_OK; }
+HRESULT DllCanUnloadNow() {
+    return tansy::com::serverInUse() ? S_FALSE : S_OK;
+}

@@ -12,13 +12,16 @@ constexpr std::uint16_t Result = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
 constexpr VARTYPE TextRef = VT_BSTR | VT_BYREF;
 constexpr VARTYPE ValueRef = VT_VARIANT | VT_BYREF;
 
-constexpr TLIB_PARAM readInfo[] = {{u"EXEPath", VT_BSTR, In}, {u"result", VT_ARRAY | VT_UI1 | VT_BYREF, Result}};
+constexpr TLIB_PARAM readInfo[] = {{u"EXEPath", VT_BSTR, In},
+                                   {u"result", VT_ARRAY | VT_UI1 | VT_BYREF, Result}};
 constexpr TLIB_PARAM writeInfo[] = {{u"EXEPath", VT_BSTR, In}, {u"WriteData", VT_VARIANT, In}};
 constexpr TLIB_PARAM textResult[] = {{u"result", TextRef, Result}};
 constexpr TLIB_PARAM putStartInfo[] = {{u"NewValue", VT_BSTR, In}};
 constexpr TLIB_PARAM putFile[] = {{u"NewValue", TextRef, InOut}};
-constexpr TLIB_PARAM getValue[] = {{u"strSection", TextRef, InOut}, {u"strKey", TextRef, InOut}, {u"result", ValueRef, Result}};
-constexpr TLIB_PARAM writeValue[] = {{u"strSection", TextRef, InOut}, {u"strKey", TextRef, InOut}, {u"vntValue", ValueRef, InOut}};
+constexpr TLIB_PARAM getValue[] = {
+    {u"strSection", TextRef, InOut}, {u"strKey", TextRef, InOut}, {u"result", ValueRef, Result}};
+constexpr TLIB_PARAM writeValue[] = {
+    {u"strSection", TextRef, InOut}, {u"strKey", TextRef, InOut}, {u"vntValue", ValueRef, InOut}};
 constexpr TLIB_PARAM getSection[] = {{u"strSection", TextRef, InOut}, {u"result", ValueRef, Result}};
 
 // After IUnknown (slots 0 to 2) and IDispatch (3 to 6), in vtable order.
@@ -37,7 +40,8 @@ constexpr TLIB_MEMBER members[] = {
 
 constexpr TLIB_INTERFACE interfaces[] = {
     {u"_Class1", &IID__Class1, &IID_IDispatch,
-     TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE,
+     TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION |
+         TYPEFLAG_FDISPATCHABLE,
      std::uint16_t(std::size(members)), members},
 };
 
@@ -49,7 +53,7 @@ constexpr TLIB_LIBRARY library = {
     &LIBID_Tansylib,
     1,
     0,
-    0x409, // English (United States)
+    0x409,     // English (United States)
     SYS_WIN64, // 64-bit pointers and layouts
     &LIBID_stdole,
     std::uint16_t(std::size(interfaces)),
@@ -60,9 +64,15 @@ constexpr TLIB_LIBRARY library = {
 
 } // namespace
 
-const TLIB_LIBRARY& typeLibrary() { return library; }
-const TLIB_INTERFACE& class1Interface() { return interfaces[0]; }
+const TLIB_LIBRARY& typeLibrary() {
+    return library;
+}
+const TLIB_INTERFACE& class1Interface() {
+    return interfaces[0];
+}
 
 } // namespace tansy::com
 
-const TLIB_LIBRARY* DllGetTypeLibrary() { return &tansy::com::typeLibrary(); }
+const TLIB_LIBRARY* DllGetTypeLibrary() {
+    return &tansy::com::typeLibrary();
+}

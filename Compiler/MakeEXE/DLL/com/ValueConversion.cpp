@@ -12,7 +12,9 @@ namespace tansy::com {
 
 namespace {
 
-[[noreturn]] void typeMismatch() { throw platform::VbError::standard(platform::vberr::TypeMismatch, "Tansylib"); }
+[[noreturn]] void typeMismatch() {
+    throw platform::VbError::standard(platform::vberr::TypeMismatch, "Tansylib");
+}
 
 // An integer as the smallest of the class's number types that holds it exactly.
 GeneralValue integer(std::int64_t n) {
@@ -24,8 +26,7 @@ GeneralValue integer(std::int64_t n) {
 }
 
 // The elements of a one-dimensional array of `vt`, accessed for the time of the copy.
-template <class T, class F>
-void forEachElement(SAFEARRAY* psa, VARTYPE vt, F&& f) {
+template <class T, class F> void forEachElement(SAFEARRAY* psa, VARTYPE vt, F&& f) {
     VARTYPE actual = VT_EMPTY;
     if (!psa || psa->cDims != 1 || FAILED(SafeArrayGetVartype(psa, &actual)) || actual != vt)
         typeMismatch();
@@ -72,27 +73,43 @@ GeneralValue valueOf(const VARIANT& v) {
         typeMismatch();
     }
     switch (vt) {
-    case VT_EMPTY: return Empty{};
-    case VT_NULL: return Null{};
-    case VT_BSTR: return textOf(byRef ? *v.pbstrVal : v.bstrVal);
-    case VT_I2: return byRef ? *v.piVal : v.iVal;
-    case VT_I4: return byRef ? *v.plVal : v.lVal;
-    case VT_R8: return byRef ? *v.pdblVal : v.dblVal;
-    case VT_R4: return double(byRef ? *v.pfltVal : v.fltVal);
-    case VT_BOOL: return (byRef ? *v.pboolVal : v.boolVal) != VARIANT_FALSE;
-    case VT_UI1: return std::int16_t(byRef ? *v.pbVal : v.bVal);
-    case VT_I1: return std::int16_t(byRef ? *static_cast<const signed char*>(v.byref) : v.cVal);
-    case VT_UI2: return integer(byRef ? *static_cast<const std::uint16_t*>(v.byref) : v.uiVal);
-    case VT_INT: return integer(byRef ? *static_cast<const std::int32_t*>(v.byref) : v.intVal);
+    case VT_EMPTY:
+        return Empty{};
+    case VT_NULL:
+        return Null{};
+    case VT_BSTR:
+        return textOf(byRef ? *v.pbstrVal : v.bstrVal);
+    case VT_I2:
+        return byRef ? *v.piVal : v.iVal;
+    case VT_I4:
+        return byRef ? *v.plVal : v.lVal;
+    case VT_R8:
+        return byRef ? *v.pdblVal : v.dblVal;
+    case VT_R4:
+        return double(byRef ? *v.pfltVal : v.fltVal);
+    case VT_BOOL:
+        return (byRef ? *v.pboolVal : v.boolVal) != VARIANT_FALSE;
+    case VT_UI1:
+        return std::int16_t(byRef ? *v.pbVal : v.bVal);
+    case VT_I1:
+        return std::int16_t(byRef ? *static_cast<const signed char*>(v.byref)
+                                  : static_cast<signed char>(v.cVal));
+    case VT_UI2:
+        return integer(byRef ? *static_cast<const std::uint16_t*>(v.byref) : v.uiVal);
+    case VT_INT:
+        return integer(byRef ? *static_cast<const std::int32_t*>(v.byref) : v.intVal);
     case VT_UI4:
-    case VT_UINT: return integer(byRef ? *static_cast<const std::uint32_t*>(v.byref) : v.ulVal);
-    case VT_I8: return integer(byRef ? *v.pllVal : v.llVal);
+    case VT_UINT:
+        return integer(byRef ? *static_cast<const std::uint32_t*>(v.byref) : v.ulVal);
+    case VT_I8:
+        return integer(byRef ? *v.pllVal : v.llVal);
     case VT_VARIANT:
         // Only a reference to a value may say "variant"; one level is followed.
         if (!byRef || (v.pvarVal->vt & ~VT_BYREF) == VT_VARIANT)
             typeMismatch();
         return valueOf(*v.pvarVal);
-    default: typeMismatch();
+    default:
+        typeMismatch();
     }
 }
 

@@ -13,14 +13,20 @@ TEST(ComText, Utf8ToUtf16ReplacesWhatIsIllFormed) {
     } cases[] = {
         {"", u""},
         {"Grüße", u"Grüße"},
-        {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},           // outside the basic plane: a surrogate pair
-        {"a\xFF" "b", u"a\uFFFD" "b"},                     // a byte that starts nothing
-        {"\xE2\x82" "A", u"\uFFFD" "A"},                   // cut short; the next byte counts again
-        {"\xE2\x82", u"\uFFFD"},                           // cut short at the end
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},                     // overlong
-        {"\xE0\x80\xAF", u"\uFFFD"},                       // overlong, three bytes
-        {"\xED\xA0\x80", u"\uFFFD"},                       // an encoded surrogate
-        {"\xF4\x90\x80\x80", u"\uFFFD"},                   // beyond U+10FFFF
+        {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"}, // outside the basic plane: a surrogate pair
+        {"a\xFF"
+         "b",
+         u"a\uFFFD"
+         "b"}, // a byte that starts nothing
+        {"\xE2\x82"
+         "A",
+         u"\uFFFD"
+         "A"},                           // cut short; the next byte counts again
+        {"\xE2\x82", u"\uFFFD"},         // cut short at the end
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},   // overlong
+        {"\xE0\x80\xAF", u"\uFFFD"},     // overlong, three bytes
+        {"\xED\xA0\x80", u"\uFFFD"},     // an encoded surrogate
+        {"\xF4\x90\x80\x80", u"\uFFFD"}, // beyond U+10FFFF
     };
     for (const auto& k : cases)
         EXPECT_EQ(utf8ToUtf16(k.utf8), k.utf16) << k.utf8;
@@ -33,7 +39,10 @@ TEST(ComText, Utf16ToUtf8JoinsPairsAndReplacesLoneSurrogates) {
     } cases[] = {
         {u"Grüße", "Grüße"},
         {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
-        {u"\xD800" "A", "\xEF\xBF\xBD" "A"},
+        {u"\xD800"
+         "A",
+         "\xEF\xBF\xBD"
+         "A"},
         {u"A\xDC00", "A\xEF\xBF\xBD"},
         {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
@@ -56,7 +65,8 @@ TEST(ComText, GuidsReadAndWrite) {
 
 TEST(ComText, RegistryFileFollowsTheConfigFolder) {
     const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string savedXdg = oldXdg ? oldXdg : "",
+                      savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     ::setenv("HOME", "/home/someone", 1);
     ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
     EXPECT_EQ(registryFile(), "/cfg/com/registry.ini");

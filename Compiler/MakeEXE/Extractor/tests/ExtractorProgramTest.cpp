@@ -1,51 +1,16 @@
 #include "ModuleFixture.h"
-
-#include "platform/tests/TempFolder.h"
+#include "ProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <filesystem>
-#include <set>
-#include <spawn.h>
-#include <sys/wait.h>
-
 namespace fs = std::filesystem;
+using fixture::listing;
+using fixture::ProgramRun;
 
 namespace {
 
-struct ProgramRun {
-    int status;
-    std::string err;
-};
-
-// Runs the real Extractor with `args`, its standard error captured.
 ProgramRun runExtractor(const std::vector<std::string>& args, const TempFolder& scratch) {
-    const std::string errPath = scratch.file("stderr.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all{EXTRACTOR_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, EXTRACTOR_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return {-1, "spawn failed"};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, scratch.read("stderr.txt")};
-}
-
-std::set<std::string> listing(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        names.insert(fs::relative(entry.path(), folder).string());
-    return names;
+    return fixture::runProgram(EXTRACTOR_BINARY, args, scratch);
 }
 
 } // namespace

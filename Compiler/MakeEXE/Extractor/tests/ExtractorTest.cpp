@@ -1,5 +1,6 @@
 #include "Extractor.h"
 #include "ModuleFixture.h"
+#include "ProgramRun.h"
 
 #include "platform/ProfileApi.h"
 #include "platform/tests/TempFolder.h"
@@ -12,6 +13,7 @@
 namespace fs = std::filesystem;
 using extractor::extractModule;
 using extractor::slotTable;
+using fixture::listing;
 
 namespace {
 
@@ -36,14 +38,6 @@ struct BuddiesFolder {
         return buffer;
     }
 };
-
-// Every entry below `folder`, as relative paths.
-std::set<std::string> listing(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        names.insert(fs::relative(entry.path(), folder).string());
-    return names;
-}
 
 } // namespace
 

@@ -1,0 +1,91 @@
+#include "BatchMode.h"
+
+#include "ModuleCompiler.h"
+#include "ModuleHeader.h"
+#include "ProjectFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace builder {
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    CommandLine line;
+    bool batch = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h" || a == "--compile" || a == "--output")
+            batch = true;
+    }
+    if (!batch)
+        return line;
+
+    auto wrong = [&](std::string why) {
+        line.mode = CommandLine::Mode::Wrong;
+        line.error = std::move(why);
+        return line;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h")
+            return CommandLine{CommandLine::Mode::Help, {}, {}, {}};
+    }
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--compile" || a == "--output") {
+            if (i + 1 >= argc)
+                return wrong(a + " needs a file name");
+            (a == "--compile" ? line.project : line.output) = argv[++i];
+        } else {
+            return wrong("unknown argument: " + a);
+        }
+    }
+    if (line.project.empty())
+        return wrong("--compile PROJECT is missing");
+    if (line.output.empty())
+        return wrong("--output TARGET is missing");
+    line.mode = CommandLine::Mode::Compile;
+    return line;
+}
+
+std::string usage() {
+    return "Usage: Builder                                    open the buddy maker\n"
+           "       Builder --compile PROJECT --output TARGET  compile a project without a window\n"
+           "       Builder --help                             show this text\n"
+           "\n"
+           "--compile runs the same checks and compiler as the Compile command: every slot\n"
+           "that needs a file must name an existing one, and TARGET is replaced by the buddy\n"
+           "module. Relative file names in PROJECT are taken relative to PROJECT's folder.\n"
+           "The status messages go to standard error. Exit status: 0 when the module was\n"
+           "written, 1 on any failure; nothing is written when a check fails.\n";
+}
+
+int compileInBatch(const std::string& project, const std::string& output, std::ostream& messages) {
+    const StatusSink status = [&](const std::string& text, StatusIcon) { messages << text << '\n' << std::flush; };
+
+    // The window's Open takes a missing file as an empty project; here there is no dialog to
+    // have picked it, so a name that cannot be read is a mistake worth its own message.
+    const int fd = ::open(project.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        status(msg::cannotRead(project), StatusIcon::Failed);
+        return 1;
+    }
+    ::close(fd);
+
+    clsEXE exe;
+    SlotTree tree = SlotTree::standard();
+    openProject(exe, project, tree);
+    if (!ModuleCompiler::check(tree, status))
+        return 1;
+    const auto header = moduleHeader();
+    if (!header) {
+        status("The module header is missing from this program", StatusIcon::Failed);
+        return 1;
+    }
+    if (!ModuleCompiler::compile(tree.tags(), output, *header, exe, status, [] {}))
+        return 1;
+    status(msg::ExeCreated, StatusIcon::None);
+    return 0;
+}
+
+} // namespace builder

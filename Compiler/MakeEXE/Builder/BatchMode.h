@@ -1,0 +1,27 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace builder {
+
+// What the command line asks for. Anything without a batch option starts the windows.
+struct CommandLine {
+    enum class Mode { Windows, Help, Compile, Wrong };
+    Mode mode = Mode::Windows;
+    std::string project;
+    std::string output;
+    std::string error; // for Wrong
+};
+
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The --help text.
+std::string usage();
+
+// Compiles `project` into `output` without any window: the same checks and compiler as the
+// Compile command, the status messages going to `messages`. 0 on success, 1 on any failure;
+// nothing is written when a check fails.
+int compileInBatch(const std::string& project, const std::string& output, std::ostream& messages);
+
+} // namespace builder

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "SlotTree.h"
+#include "clsEXE.h"
+
+#include <string>
+
+namespace builder {
+
+// A project file is a profile file: [Mallowkin Builder] Version, and [Nodes] with the tag of
+// node i under key i. Saving replaces those keys in place and keeps everything else in the file.
+
+// Writes the version and every node's tag to `path` through `exe`. False, with nothing
+// written, when the file cannot be opened for writing.
+bool saveProject(clsEXE& exe, const std::string& path, const SlotTree& tree);
+
+// Sets every node's tag from `path`; a missing key (or file) empties the tag. A relative path
+// in the file is taken relative to the project file's folder, so a project can travel with
+// its pictures and sounds.
+void openProject(clsEXE& exe, const std::string& path, SlotTree& tree);
+
+} // namespace builder

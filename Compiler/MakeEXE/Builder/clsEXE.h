@@ -1,0 +1,6 @@
+#pragma once
+
+#include "Class1.h"
+
+// The builder's name for the shared profile-and-payload class.
+using clsEXE = tansy::Class1;

@@ -1,0 +1,371 @@
+#include "frmMain.h"
+
+#include "BuilderIcons.h"
+#include "BuilderVersion.h"
+#include "FileExists.h"
+#include "FrmAbout.h"
+#include "ModuleCompiler.h"
+#include "ModuleHeader.h"
+#include "ProjectFile.h"
+#include "Twips.h"
+#include "chameleonButton.h"
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/KeyboardIndicators.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+using builder::StatusIcon;
+using builder::px;
+using builder::twipsRect;
+
+namespace {
+
+// Window size in pixels. The design's outer size is 8160 x 4845 twips; here the frame is the
+// window manager's, so that size is kept for the inside, less the width a fixed border took.
+constexpr int ClientWidth = 8160 / builder::TwipsPerPixel - 8;
+constexpr int ClientHeight = 4845 / builder::TwipsPerPixel;
+constexpr int StatusHeight = 300 / builder::TwipsPerPixel;
+constexpr int IconSize = 16;
+
+const QColor PreviewGreen(0, 255, 0);
+
+// File names travel as the bytes the file system uses.
+std::string native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString display(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QLabel* label(QWidget* parent, const QString& text, int leftTwips, int topTwips) {
+    auto* l = new QLabel(text, parent);
+    l->move(px(leftTwips), px(topTwips));
+    l->adjustSize();
+    return l;
+}
+
+QLabel* indicatorPanel(const QString& text) {
+    auto* l = new QLabel(text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("CAPS")) + 14);
+    return l;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QWidget(parent), exe_(std::make_unique<clsEXE>()) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Mallowkin buddy maker"));
+    setWindowIcon(builder::appIcon());
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(8.25);
+    setFont(tahoma);
+    // Fixed single border, no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(ClientWidth, ClientHeight);
+
+    buildControls();
+    loadTree();
+    qApp->installEventFilter(this);
+    refreshIndicators();
+}
+
+frmMain::~frmMain() { qApp->removeEventFilter(this); }
+
+chameleonButton* frmMain::toolButton(const QIcon& icon, const QString& name, int leftTwips) {
+    auto* b = new chameleonButton(icon, name, Picture1);
+    b->setObjectName(name);
+    b->setGeometry(px(leftTwips), (Picture1->height() - px(255)) / 2, px(255), px(255));
+    b->setIconSize(QSize(IconSize - 2, IconSize - 2));
+    return b;
+}
+
+void frmMain::buildControls() {
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(0, 0, ClientWidth, px(345));
+    Picture1->setFrameShape(QFrame::NoFrame);
+    connect(toolButton(builder::newIcon(), QStringLiteral("New"), 60), &chameleonButton::Click, this,
+            &frmMain::NewClick);
+    connect(toolButton(builder::saveIcon(), QStringLiteral("Save"), 360), &chameleonButton::Click, this,
+            &frmMain::SaveClick);
+    connect(toolButton(builder::openIcon(), QStringLiteral("Open"), 660), &chameleonButton::Click, this,
+            &frmMain::OpenClick);
+    compileButton_ = toolButton(builder::compileIcon(), QStringLiteral("Compile"), 960);
+    connect(compileButton_, &chameleonButton::Click, this, &frmMain::CompileClick);
+    connect(toolButton(builder::aboutIcon(), QStringLiteral("About"), 1260), &chameleonButton::Click, this,
+            &frmMain::AboutClick);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(0, Picture1->height(), ClientWidth, 2);
+
+    label(this, QStringLiteral("Images and sounds:"), 120, 480)->setObjectName(QStringLiteral("Label4"));
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setGeometry(twipsRect(120, 720, 3075, 3375));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setColumnCount(1);
+    TreeView1->setIndentation(16);
+    // Selecting a node by mouse or keyboard shows it; clicking the shown node again reloads it.
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current) { NodeClick(indexOf(current)); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* clicked) { NodeClick(indexOf(clicked)); });
+
+    label(this, QStringLiteral("Picture path:"), 3270, 480)->setObjectName(QStringLiteral("Label2"));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twipsRect(3270, 720, 4215, 285));
+    // The box shows the selected slot's file; a slot gets a file through Browse only, so
+    // typing here would be silently lost.
+    Text1->setReadOnly(true);
+
+    auto* browse = new chameleonButton(builder::browseIcon(), QStringLiteral("Browse"), this);
+    browse->setObjectName(QStringLiteral("Browse"));
+    browse->setGeometry(QRect(Text1->geometry().right() + 2, Text1->y() + (Text1->height() - px(255)) / 2, px(255),
+                              px(255)));
+    browse->setIconSize(QSize(IconSize - 2, IconSize - 2));
+    connect(browse, &chameleonButton::Click, this, &frmMain::BrowseClick);
+
+    label(this, QStringLiteral("Picture:"), 3270, 1080)->setObjectName(QStringLiteral("Label3"));
+    Picture2 = new QLabel(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setGeometry(twipsRect(3270, 1290, 2715, 3195));
+    Picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture2->setFrameShape(QFrame::StyledPanel);
+    Picture2->setFrameShadow(QFrame::Sunken);
+    Picture2->setAutoFillBackground(true);
+    QPalette green = Picture2->palette();
+    green.setColor(QPalette::Window, PreviewGreen);
+    Picture2->setPalette(green);
+
+    Label1 = new QLabel(QStringLiteral("No Picture Available"), Picture2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twipsRect(60, 1440, 2565, 195));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setAutoFillBackground(true);
+    Label1->setPalette(green);
+    Label1->hide();
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, ClientHeight - StatusHeight - 2, ClientWidth, StatusHeight + 2);
+    auto* panel1 = new QWidget;
+    auto* row = new QHBoxLayout(panel1);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(4);
+    panelIconLabel_ = new QLabel;
+    panelIconLabel_->setFixedSize(IconSize, IconSize);
+    panelTextLabel_ = new QLabel;
+    row->addWidget(panelIconLabel_);
+    row->addWidget(panelTextLabel_, 1);
+    StatusBar1->addWidget(panel1, 1);
+    insPanel_ = indicatorPanel(QStringLiteral("INS"));
+    capsPanel_ = indicatorPanel(QStringLiteral("CAPS"));
+    numPanel_ = indicatorPanel(QStringLiteral("NUM"));
+    StatusBar1->addPermanentWidget(insPanel_);
+    StatusBar1->addPermanentWidget(capsPanel_);
+    StatusBar1->addPermanentWidget(numPanel_);
+    setPanel(builder::msg::Done, StatusIcon::None);
+}
+
+void frmMain::loadTree() {
+    tree_ = builder::SlotTree::standard();
+    items_.clear();
+    for (int i = 1; i <= tree_.count(); ++i) {
+        const auto& node = tree_.node(i);
+        QTreeWidgetItem* item = node.parent ? new QTreeWidgetItem(items_.at(std::size_t(node.parent - 1)))
+                                            : new QTreeWidgetItem(TreeView1);
+        item->setText(0, q(node.text));
+        items_.push_back(item);
+    }
+}
+
+int frmMain::indexOf(const QTreeWidgetItem* item) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i] == item)
+            return int(i) + 1;
+    return 0;
+}
+
+QString frmMain::panelText() const { return panelTextLabel_->text(); }
+
+void frmMain::setPanel(const std::string& text, StatusIcon icon) {
+    panelTextLabel_->setText(q(text));
+    panelIcon_ = icon;
+    const QIcon picture = builder::statusIcon(icon);
+    panelIconLabel_->setPixmap(picture.isNull() ? QPixmap() : picture.pixmap(IconSize, IconSize));
+}
+
+void frmMain::clearPreview() { Picture2->setPixmap(QPixmap()); }
+
+bool frmMain::FileExists(const QString& path) const { return builder::FileExists(native(path)); }
+
+void frmMain::NodeClick(int index) {
+    if (index < 1)
+        return;
+    if (tree_.hasChildren(index)) {
+        Label1->setText(QStringLiteral("No type selected"));
+        Label1->show();
+        clearPreview();
+        return;
+    }
+    const std::string& tag = tree_.node(index).tag;
+    if (tag.empty()) {
+        clearPreview();
+        Label1->setText(QStringLiteral("No picture available"));
+        Text1->clear();
+        Label1->show();
+        return;
+    }
+    Label1->hide();
+    Text1->setText(display(tag));
+    // A sound, a missing file or a damaged picture has no preview, and says so.
+    QImageReader reader(Text1->text());
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        clearPreview();
+        Label1->setText(QStringLiteral("No picture available"));
+        Label1->show();
+        return;
+    }
+    Picture2->setPixmap(QPixmap::fromImage(picture));
+}
+
+void frmMain::BrowseClick() {
+    QTreeWidgetItem* selected = TreeView1->currentItem();
+    if (selected && !selected->isSelected())
+        selected = nullptr;
+    const int index = indexOf(selected);
+    const bool usable = index > 0 && tree_.node(index).parent != 0 && !tree_.node(index).text.empty() &&
+                        !tree_.node(tree_.node(index).parent).text.empty();
+    if (!usable) {
+        platform::Dialogs::get().messageBox(QStringLiteral("Please select the image type fist."),
+                                            QStringLiteral("No image type selected"), platform::MessageIcon::Critical,
+                                            platform::MessageButtons::Ok);
+        return;
+    }
+    const auto chosen = platform::Dialogs::get().openFile(
+        {QStringLiteral("Find image"), QStringLiteral("Image files (Gif) |*.gif"), QString()});
+    if (!chosen)
+        return;
+    Text1->setText(*chosen);
+    tree_.node(index).tag = native(*chosen);
+}
+
+void frmMain::NewClick() {
+    const auto answer = platform::Dialogs::get().messageBox(
+        QStringLiteral("Are you sure you want to create a new buddy? Your unsaved changes will be lost."),
+        QStringLiteral("New?"), platform::MessageIcon::Question, platform::MessageButtons::YesNo);
+    if (answer != platform::MessageAnswer::Yes)
+        return;
+    setPanel(builder::msg::NewBuddyMade, StatusIcon::NewBuddy);
+    clearPreview();
+    Text1->clear();
+    tree_.clearTags();
+}
+
+void frmMain::SaveClick() {
+    const auto chosen = platform::Dialogs::get().saveFile(
+        {QStringLiteral("Find image"), QStringLiteral("Un compiled buddies (MKu) |*.MKu"), QString()});
+    if (!chosen)
+        return;
+    const std::string path = native(*chosen);
+    if (!builder::saveProject(*exe_, path, tree_)) {
+        setPanel(builder::msg::cannotWrite(path), StatusIcon::Failed);
+        return;
+    }
+    setPanel(builder::msg::FileSaved, StatusIcon::Saved);
+}
+
+void frmMain::OpenClick() {
+    const auto chosen = platform::Dialogs::get().openFile(
+        {QStringLiteral("Find image"), QStringLiteral("Un compiled buddies (MKu) |*.MKu | Compiled buddies (MKc) |*.MKc"),
+         QString()});
+    if (!chosen)
+        return;
+    builder::openProject(*exe_, native(*chosen), tree_);
+    setPanel(builder::msg::FileLoaded, StatusIcon::Loaded);
+}
+
+void frmMain::CompileClick() {
+    // Events run between files; a second compile meanwhile would write into the same target.
+    if (compiling_)
+        return;
+    const QString shownText = panelText();
+    const StatusIcon shownIcon = panelIcon_;
+    const builder::StatusSink status = [this](const std::string& text, StatusIcon icon) { setPanel(text, icon); };
+    if (!builder::ModuleCompiler::check(tree_, status))
+        return;
+    const auto chosen = platform::Dialogs::get().saveFile(
+        {QStringLiteral("Save EXE"), QStringLiteral("EXE Files (*.exe)|*.exe"), QString()});
+    if (!chosen) {
+        setPanel(shownText.toStdString(), shownIcon);
+        return;
+    }
+    const std::string target = native(*chosen);
+    const auto header = builder::moduleHeader();
+    if (!header) {
+        setPanel(builder::msg::cannotWrite(target), StatusIcon::Failed);
+        return;
+    }
+    compiling_ = true;
+    compileButton_->setEnabled(false);
+    // The files are the ones checked above, even if the tree changes while events run.
+    const bool written = builder::ModuleCompiler::compile(tree_.tags(), target, *header, *exe_, status,
+                                                          [] { platform::Clock::get().processEvents(); });
+    compiling_ = false;
+    compileButton_->setEnabled(true);
+    if (written)
+        platform::Dialogs::get().messageBox(QString::fromStdString(builder::msg::ExeCreated),
+                                            QString::fromLatin1(builder::ProgramTitle),
+                                            platform::MessageIcon::Information, platform::MessageButtons::Ok);
+}
+
+void frmMain::AboutClick() {
+    FrmAbout about(this);
+    about.exec();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    // Every key event of the program reaches its window first, and only once there, whichever
+    // widget then takes it.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (key && watched->isWindowType()) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress && k->key() == Qt::Key_Insert && !k->isAutoRepeat()) {
+            insertMode_ = !insertMode_;
+            refreshIndicators();
+        } else if (k->key() == Qt::Key_CapsLock || k->key() == Qt::Key_NumLock) {
+            refreshIndicators();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    // The lock keys may have changed while another window had the keyboard.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshIndicators();
+    QWidget::changeEvent(event);
+}
+
+void frmMain::refreshIndicators() {
+    auto& keys = platform::KeyboardIndicators::get();
+    insPanel_->setEnabled(insertMode_);
+    capsPanel_->setEnabled(keys.capsLock());
+    numPanel_->setEnabled(keys.numLock());
+}

@@ -1,0 +1,27 @@
+// Builder: the buddy maker. With --compile it works without any window (see --help).
+#include "BatchMode.h"
+#include "FrmSplash.h"
+#include "frmMain.h"
+
+#include "platform/RealPlatform.h"
+
+#include <QApplication>
+#include <iostream>
+
+int main(int argc, char* argv[]) {
+    // Decided before any toolkit start-up, so that batch mode needs no display.
+    const builder::CommandLine line = builder::parseCommandLine(argc, argv);
+    switch (line.mode) {
+    case builder::CommandLine::Mode::Help: std::cout << builder::usage(); return 0;
+    case builder::CommandLine::Mode::Wrong: std::cerr << "Builder: " << line.error << "\n\n" << builder::usage(); return 1;
+    case builder::CommandLine::Mode::Compile: return builder::compileInBatch(line.project, line.output, std::cerr);
+    case builder::CommandLine::Mode::Windows: break;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Builder"));
+    platform::installRealPlatform();
+    FrmSplash splash;
+    const std::unique_ptr<frmMain> window = splash.run();
+    return QApplication::exec();
+}

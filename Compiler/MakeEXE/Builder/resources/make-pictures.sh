@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Draws the builder's own pictures (ImageMagick). The results are committed; run this only to
+# change them.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# Compile: a cog with a green arrow, drawn large and scaled down for smooth edges.
+convert -size 128x128 xc:none \
+  -fill '#6b7280' -stroke '#374151' -strokewidth 4 \
+  -draw "translate 64,64 rectangle -10,-58 10,58" \
+  -draw "translate 64,64 rotate 45 rectangle -10,-58 10,58" \
+  -draw "translate 64,64 rotate 90 rectangle -10,-58 10,58" \
+  -draw "translate 64,64 rotate 135 rectangle -10,-58 10,58" \
+  -draw "circle 64,64 64,18" \
+  -fill '#f3f4f6' -draw "circle 64,64 64,46" \
+  -stroke '#15803d' -strokewidth 6 -fill '#22c55e' \
+  -draw "polygon 70,60 124,60 124,88 70,88" \
+  -draw "polygon 96,38 96,110 127,74" \
+  -resize 16x16 compile.png
+
+# The buddy's face: window icon and the splash's mascot.
+face() { # size file
+  convert -size 256x256 xc:none \
+    -fill '#b57edc' -stroke '#6b3fa0' -strokewidth 10 -draw "circle 128,136 128,20" \
+    -fill '#b57edc' -draw "polygon 40,70 60,8 100,40" -draw "polygon 216,70 196,8 156,40" \
+    -stroke none -fill white -draw "circle 92,120 92,92" -draw "circle 164,120 164,92" \
+    -fill '#2d1b4e' -draw "circle 98,124 98,110" -draw "circle 170,124 170,110" \
+    -stroke '#2d1b4e' -strokewidth 8 -fill none -draw "arc 92,150 164,196 20,160" \
+    -resize "$1x$1" "$2"
+}
+face 32 buddy.png
+face 96 /tmp/mk-face.png
+
+# Splash: 350 x 150, a soft gradient with the face and the program's name.
+convert -size 350x150 gradient:'#f5ecff'-'#c9a7ee' \
+  -fill none -stroke '#6b3fa0' -strokewidth 2 -draw "rectangle 1,1 348,148" \
+  /tmp/mk-face.png -geometry +18+27 -composite \
+  -stroke none -fill '#3b1f66' -font DejaVu-Sans-Bold -pointsize 30 -annotate +128+70 'Mallowkin' \
+  -fill '#4b2d7f' -font DejaVu-Sans -pointsize 15 -annotate +130+96 'buddy maker' \
+  -fill '#6b5a86' -pointsize 10 -annotate +130+128 'Version 1.0' \
+  splash.png
+rm -f /tmp/mk-face.png

@@ -1,0 +1,38 @@
+#include "BatchMode.h"
+
+#include <gtest/gtest.h>
+
+using Mode = builder::CommandLine::Mode;
+
+TEST(CommandLine, BatchOptionsAreReadBeforeAnyWindow) {
+    struct Case {
+        std::vector<const char*> args;
+        Mode mode;
+        std::string project, output;
+    };
+    const Case cases[] = {
+        {{}, Mode::Windows, "", ""},
+        {{"-style", "fusion"}, Mode::Windows, "", ""},
+        {{"--help"}, Mode::Help, "", ""},
+        {{"--compile", "x", "-h"}, Mode::Help, "", ""},
+        {{"--compile", "b.MKu", "--output", "b.exe"}, Mode::Compile, "b.MKu", "b.exe"},
+        {{"--output", "b.exe", "--compile", "b.MKu"}, Mode::Compile, "b.MKu", "b.exe"},
+        {{"--compile", "b.MKu"}, Mode::Wrong, "", ""},
+        {{"--output", "b.exe"}, Mode::Wrong, "", ""},
+        {{"--compile"}, Mode::Wrong, "", ""},
+        {{"--compile", "b.MKu", "--output", "b.exe", "extra"}, Mode::Wrong, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"Builder"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const auto line = builder::parseCommandLine(int(argv.size()), argv.data());
+        EXPECT_EQ(line.mode, c.mode) << argv.size();
+        if (c.mode == Mode::Compile) {
+            EXPECT_EQ(line.project, c.project);
+            EXPECT_EQ(line.output, c.output);
+        }
+        if (c.mode == Mode::Wrong) {
+            EXPECT_FALSE(line.error.empty());
+        }
+    }
+}

@@ -23,7 +23,8 @@ namespace {
 
 // The whole content of a regular file; nothing when it does not exist.
 std::optional<std::string> readFile(const std::string& path, const char* what) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in its place is refused below instead of waiting forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using extractor::extractModule;
@@ -91,20 +92,39 @@ TEST(Extract, ADescriptionBesideTheModuleIsCopiedAsItIs) {
     EXPECT_EQ(extractor::descriptionPathOf("/p/Buddies/Sample"), "/p/Buddies/Sample.ini");
 }
 
-TEST(Extract, UnderiveableDescriptionFailsBeforeWritingAnything) {
+TEST(Extract, RefusesBeforeWritingAnything) {
     const int rest = extractor::slotOfAsset(extractor::asset::RestFrame);
-    BuddiesFolder f;
-    fixture::writeModule(
-        f.module, [&](int i) { return i == rest ? std::string("not a picture") : fixture::sampleFile(i); });
-    const auto before = listing(f.buddies);
-    try {
-        extractModule(f.module);
-        ADD_FAILURE() << "extracted";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("standing rest frame, is not a GIF"), std::string::npos)
-            << e.what();
+    const int clock = extractor::slotOfAsset(extractor::asset::ClockPicture);
+    struct Case {
+        const char* name;
+        int notAPicture; // slot whose file is replaced by text, or 0
+        bool fifoDescription;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"rest frame is no GIF", rest, false,
+         "record 28 (Images/Standing/Blink/0), the standing rest frame, is not a GIF"},
+        {"clock picture is no GIF", clock, false,
+         "record 71 (Images/Misc/Time), the clock picture, is not a GIF"},
+        {"description is a FIFO", 0, true, "Sample.ini\" is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        BuddiesFolder f;
+        fixture::writeModule(f.module, [&](int i) {
+            return i == c.notAPicture ? std::string("not a picture") : fixture::sampleFile(i);
+        });
+        if (c.fifoDescription) {
+            ASSERT_EQ(::mkfifo((f.buddies / "Sample.ini").c_str(), 0600), 0);
+        }
+        const auto before = listing(f.buddies);
+        try {
+            extractModule(f.module);
+            ADD_FAILURE() << c.name << ": extracted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+        }
+        EXPECT_EQ(listing(f.buddies), before) << c.name;
     }
-    EXPECT_EQ(listing(f.buddies), before);
 }
 
 TEST(Extract, ReplacesThePreviousBuddysFiles) {

@@ -78,7 +78,7 @@ body Select 364 216 20 6 352 208
 title Select 64 30 "Select a buddy"
 closer Select 40 20
 well Select 36 46 156 203
-well Select 160 48 346 176
+well Select 152 48 346 176
 sparkle Select 322 26 6
 sparkle Select 306 34 3
 
@@ -102,6 +102,7 @@ sparkle Chat 336 14 5
 
 for name in Settings SettingsPage Select About Chat; do
     # Plain 24-bit pictures: no alpha for the key to hide behind, no gamma chunk to shift it.
-    convert "$tmp/$name.png" -alpha off -define png:color-type=2 -strip "$name.png"
+    convert "$tmp/$name.png" -alpha off -depth 8 -define png:color-type=2 \
+        -define png:exclude-chunks=date,time -strip "$name.png"
 done
 echo "skins written"

@@ -29,6 +29,9 @@ public:
     // Handles window events and timer ticks for about `ms` milliseconds, blocking in the event loop
     // (no spinning); handlers may run nested inside the caller.
     virtual void processEventsFor(std::uint32_t ms) = 0;
+    // Blocks the thread for `ms` milliseconds and handles nothing meanwhile; the timer ticks that
+    // fall due run at the next event pass, once each however late they are.
+    virtual void sleepMs(std::uint32_t ms) = 0;
     // A source of periodic ticks that calls `fire` on each one.
     virtual std::unique_ptr<TimerSource> makeTimerSource(std::function<void()> fire) = 0;
 };

@@ -10,6 +10,7 @@ struct FakeClock::Scheduled {
     std::uint64_t due = 0;
     std::uint32_t interval = 0;
     bool active = false;
+    bool late = false; // fell due during a sleep
 };
 
 class FakeClock::Source : public TimerSource {
@@ -23,6 +24,7 @@ public:
         entry_.interval = static_cast<std::uint32_t>(intervalMs);
         entry_.due = clock_.elapsed_ + entry_.interval;
         entry_.active = intervalMs > 0;
+        entry_.late = false;
     }
     void stop() override { entry_.active = false; }
 
@@ -46,7 +48,33 @@ void FakeClock::handleQtEvents() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void FakeClock::sleepMs(std::uint32_t ms) {
+    elapsed_ += ms;
+    for (Scheduled* s : scheduled_) {
+        if (s->active && s->due <= elapsed_)
+            s->late = true;
+    }
+}
+
+void FakeClock::fireLate() {
+    for (;;) {
+        Scheduled* next = nullptr;
+        for (Scheduled* s : scheduled_) {
+            if (s->late && (!next || s->due < next->due))
+                next = s;
+        }
+        if (!next)
+            return;
+        next->late = false;
+        if (!next->active)
+            continue;
+        next->due = elapsed_ + std::max<std::uint32_t>(next->interval, 1);
+        next->fire();
+    }
+}
+
 void FakeClock::processEvents() {
+    fireLate();
     if (stepPerPass_ > 0)
         advance(stepPerPass_);
     else
@@ -57,6 +85,7 @@ void FakeClock::processEventsFor(std::uint32_t ms) { advance(ms); }
 
 void FakeClock::advance(std::uint32_t ms) {
     const std::uint64_t target = elapsed_ + ms;
+    fireLate();
     for (;;) {
         handleQtEvents();
         // The earliest tick due by the target; handlers may wait and so move the clock themselves.

@@ -18,6 +18,9 @@ public:
     QDateTime now() override;
     void processEvents() override;
     void processEventsFor(std::uint32_t ms) override;
+    // Moves the clock without firing anything; the ticks that fell due fire at the next event
+    // pass, once each, and then count a full interval from there (as Qt's late timers do).
+    void sleepMs(std::uint32_t ms) override;
     std::unique_ptr<TimerSource> makeTimerSource(std::function<void()> fire) override;
 
     // Sets the local date-time without moving the tick or firing timers.
@@ -36,6 +39,7 @@ private:
     friend class Source;
 
     void handleQtEvents();
+    void fireLate();
 
     std::uint64_t elapsed_ = 0;
     std::uint32_t tickBase_ = 1000;

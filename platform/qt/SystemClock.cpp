@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
+#include <thread>
 
 namespace platform {
 
@@ -44,6 +45,8 @@ void SystemClock::processEventsFor(std::uint32_t ms) {
     wake.start(static_cast<int>(std::min<std::uint32_t>(ms, 0x7fffffff)));
     loop.exec();
 }
+
+void SystemClock::sleepMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::unique_ptr<TimerSource> SystemClock::makeTimerSource(std::function<void()> fire) {
     return std::make_unique<QtTimerSource>(std::move(fire));

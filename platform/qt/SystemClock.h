@@ -11,6 +11,7 @@ public:
     QDateTime now() override;
     void processEvents() override;
     void processEventsFor(std::uint32_t ms) override;
+    void sleepMs(std::uint32_t ms) override;
     std::unique_ptr<TimerSource> makeTimerSource(std::function<void()> fire) override;
 };
 

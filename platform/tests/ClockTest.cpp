@@ -78,3 +78,24 @@ TEST(Timer, DisabledOnItsOwnTickStops) {
     fakes.clock.advance(100);
     EXPECT_EQ(runs, 1);
 }
+
+TEST(FakeClock, SleepHandlesNothingAndLateTicksRunOnceAtTheNextEventPass) {
+    FakePlatform fakes;
+    std::vector<std::uint64_t> fired;
+    platform::Timer timer(100, true, "0");
+    timer.onTimer([&] { fired.push_back(fakes.clock.elapsed()); });
+
+    fakes.clock.sleepMs(350); // three ticks fall due while the thread is blocked
+    EXPECT_TRUE(fired.empty());
+    EXPECT_EQ(fakes.clock.elapsed(), 350u);
+
+    fakes.clock.processEvents(); // they run as one, now, and the count starts afresh from here
+    EXPECT_EQ(fired, (std::vector<std::uint64_t>{350}));
+    fakes.clock.advance(150);
+    EXPECT_EQ(fired, (std::vector<std::uint64_t>{350, 450}));
+
+    fakes.clock.sleepMs(120); // late, but switched off before any event pass: it stays quiet
+    timer.setEnabled(false);
+    fakes.clock.processEvents();
+    EXPECT_EQ(fired.size(), 2u);
+}

@@ -77,13 +77,18 @@ bool writeHeader(const std::string& target, const std::string& header) {
     return f.close();
 }
 
-bool append(const clsEXE& exe, const std::string& target, tansy::GeneralValue value) {
+// Appends `text` as one record. The text's buffer is handed back afterwards, so that a run
+// reuses one buffer instead of faulting in fresh memory for every file.
+bool append(const clsEXE& exe, const std::string& target, std::string& text) {
+    tansy::GeneralValue value(std::move(text));
+    bool written = true;
     try {
         exe.WriteInfo(target, value);
-        return true;
     } catch (const platform::VbError&) {
-        return false;
+        written = false;
     }
+    text = std::move(std::get<std::string>(value));
+    return written;
 }
 
 } // namespace
@@ -133,7 +138,8 @@ bool ModuleCompiler::compile(const std::vector<std::string>& tags, const std::st
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(target.c_str()) != 0)
         return fail(msg::cannotWrite(target));
-    if (!writeHeader(target, header) || !append(exe, target, StartMarker))
+    std::string marker = StartMarker;
+    if (!writeHeader(target, header) || !append(exe, target, marker))
         return fail(msg::cannotWrite(target));
 
     const int count = int(tags.size());
@@ -145,9 +151,8 @@ bool ModuleCompiler::compile(const std::vector<std::string>& tags, const std::st
             record.assign(1, '|');
         else if (!readRecordText(path, record))
             return fail(msg::cannotRead(path));
-        if (!append(exe, target, std::move(record)))
+        if (!append(exe, target, record))
             return fail(msg::cannotWrite(target));
-        record = std::string();
         status(msg::progress(i, count), StatusIcon::Progress);
         between();
     }

@@ -49,7 +49,11 @@ void putLength(Bytes& out, std::size_t n) {
 }
 void putText(Bytes& out, const std::string& text) {
     putLength(out, text.size());
-    out.insert(out.end(), text.begin(), text.end());
+    // Inserted as bytes, not chars: a range of the vector's own element type is one block
+    // copy, where the char range is converted element by element (a third of a module's
+    // compile time for 1 MiB pictures).
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    out.insert(out.end(), bytes, bytes + text.size());
 }
 
 } // namespace

@@ -34,6 +34,12 @@ public:
     virtual WindowId foregroundWindow() = 0;
     // The primary screen's size in logical pixels.
     virtual QSize screenSize() = 0;
+    // Whether any mouse button is held down now, wherever the pointer is (also during a move
+    // that the window manager runs).
+    virtual bool mouseButtonDown() = 0;
+    // Keeps one of our windows out of the task list; call after it has a window id and before
+    // it is first shown.
+    virtual void keepOffTaskList(WindowId window) = 0;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "Service.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ public:
 
     // Ends the program at once: no further events, no clean-up.
     [[noreturn]] virtual void endNow(int exitCode) = 0;
+
+    // Calls `handler` from the event loop when the system asks the program to end (SIGTERM at
+    // log-out, SIGINT from Ctrl+C), instead of dying on the spot.
+    virtual void onEndRequest(std::function<void()> handler) = 0;
 };
 
 } // namespace platform

@@ -13,11 +13,15 @@ public:
     }
     WindowId foregroundWindow() override { return foreground; }
     QSize screenSize() override { return screen; }
+    bool mouseButtonDown() override { return buttonDownPolls > 0 ? (--buttonDownPolls, true) : false; }
+    void keepOffTaskList(WindowId window) override { offTaskList.push_back(window); }
 
     std::vector<DesktopWindow> windows;
     WindowId foreground = 0;
     QSize screen{1024, 768};
     int scans = 0;
+    int buttonDownPolls = 0; // how many more polls find a button held down
+    std::vector<WindowId> offTaskList;
 };
 
 } // namespace platform::fake

@@ -25,6 +25,7 @@ public:
     std::optional<ProcessExit> waitFor(Id id, std::uint32_t timeoutMs) override;
     bool lockSingleInstance(const std::string& app) override;
     [[noreturn]] void endNow(int exitCode) override;
+    void onEndRequest(std::function<void()> handler) override { endRequest = std::move(handler); }
 
     // Runs on each start, before it returns; may create files or throw. Its result is how the
     // program ends, or nothing when it keeps running.
@@ -36,6 +37,7 @@ public:
     std::vector<std::string> locked;
     std::vector<std::uint32_t> waits; // the time each waitFor was given
     int ended = -1;                   // exit code of endNow, -1 while not ended
+    std::function<void()> endRequest; // what a SIGTERM would run
 
 private:
     std::map<Id, std::optional<ProcessExit>> outcome_;

@@ -6,6 +6,10 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <fcntl.h>
 
 #include <csignal>
 #include <spawn.h>
@@ -110,5 +114,39 @@ bool PosixProcess::lockSingleInstance(const std::string& app) {
 }
 
 void PosixProcess::endNow(int exitCode) { _exit(exitCode); }
+
+namespace {
+int endPipe[2] = {-1, -1};
+
+// Async-signal-safe: only a byte into the pipe; the event loop does the rest.
+void onEndSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] auto ignored = write(endPipe[1], &byte, 1);
+    errno = saved;
+}
+} // namespace
+
+void PosixProcess::onEndRequest(std::function<void()> handler) {
+    endHandler_ = std::move(handler);
+    if (endNotifier_)
+        return;
+    if (pipe2(endPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    endNotifier_ = std::make_unique<QSocketNotifier>(endPipe[0], QSocketNotifier::Read);
+    QObject::connect(endNotifier_.get(), &QSocketNotifier::activated, [this] {
+        char buffer[16];
+        while (read(endPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        if (endHandler_)
+            endHandler_();
+    });
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 } // namespace platform

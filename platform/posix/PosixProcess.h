@@ -6,6 +6,7 @@
 #include <set>
 
 class QLockFile;
+class QSocketNotifier;
 
 namespace platform {
 
@@ -20,6 +21,7 @@ public:
     std::optional<ProcessExit> waitFor(Id id, std::uint32_t timeoutMs) override;
     bool lockSingleInstance(const std::string& app) override;
     [[noreturn]] void endNow(int exitCode) override;
+    void onEndRequest(std::function<void()> handler) override;
 
 private:
     // Reaps children that ended after nobody waited for them any more.
@@ -27,6 +29,8 @@ private:
 
     std::set<Id> children_;
     std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QSocketNotifier> endNotifier_;
+    std::function<void()> endHandler_;
 };
 
 // The folder for the lock files: $XDG_RUNTIME_DIR, else the user's configuration folder.

@@ -175,6 +175,31 @@ WindowId X11Desktop::foregroundWindow() {
     return active;
 }
 
+bool X11Desktop::mouseButtonDown() {
+    Connection* c = connection();
+    if (!c)
+        return false;
+    auto* reply = xcb_query_pointer_reply(c->xcb, xcb_query_pointer(c->xcb, c->root), nullptr);
+    if (!reply)
+        return false;
+    const bool down = reply->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3);
+    std::free(reply);
+    return down;
+}
+
+void X11Desktop::keepOffTaskList(WindowId window) {
+    Connection* c = connection();
+    if (!c || !window)
+        return;
+    // Set on the unmapped window, the window manager reads it when the window is first mapped;
+    // Qt keeps states it does not know when it adds its own.
+    const xcb_atom_t states[] = {c->ewmh._NET_WM_STATE_SKIP_TASKBAR, c->ewmh._NET_WM_STATE_SKIP_PAGER};
+    xcb_change_property(c->xcb, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), c->ewmh._NET_WM_STATE,
+                        XCB_ATOM_ATOM, 32, 2, states);
+    // A round trip, so the property is there before Qt's connection maps the window.
+    std::free(xcb_get_input_focus_reply(c->xcb, xcb_get_input_focus(c->xcb), nullptr));
+}
+
 QSize X11Desktop::screenSize() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         return screen->size();

@@ -16,6 +16,8 @@ public:
     std::vector<DesktopWindow> topLevelWindows() override;
     WindowId foregroundWindow() override;
     QSize screenSize() override;
+    bool mouseButtonDown() override;
+    void keepOffTaskList(WindowId window) override;
 
 private:
     struct Connection;

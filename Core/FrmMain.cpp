@@ -1,0 +1,340 @@
+#include "FrmMain.h"
+
+#include "MdlMain.h"
+
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "platform/VbError.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QListWidget>
+#include <QPainter>
+#include <QWindow>
+
+#include <cmath>
+
+namespace mallowkin {
+
+namespace {
+
+int px(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
+
+// A region that shows nothing: an empty region would mean "no shape" and show the whole window.
+QRegion nothingShown() { return QRegion(-1, -1, 1, 1); }
+
+// Module-level state of the title search.
+QString SearchPattern;
+platform::WindowId FoundWindow = 0;
+
+} // namespace
+
+TitleLabel::TitleLabel(FrmMain& form, QWidget* parent) : QLabel(parent), form_(form) {}
+
+void TitleLabel::mousePressEvent(QMouseEvent* event) {
+    const int button = event->button() == Qt::LeftButton    ? FrmMain::vbLeftButton
+                       : event->button() == Qt::RightButton ? FrmMain::vbRightButton
+                                                            : 4;
+    event->accept();
+    form_.lbl_title_MouseDown(button);
+}
+
+void TitleLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        form_.lbl_title_DblClick();
+}
+
+FrmMain::FrmMain()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus) {
+    setWindowTitle(QStringLiteral("Mallowkin"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(false);
+    // Design position and size; start-up moves and sizes the window to the buddy's picture.
+    setGeometry(px(105), px(105), px(4290), px(3255));
+
+    lbl_title = new TitleLabel(*this, this);
+    lbl_title->setGeometry(px(-60), 0, px(2745), px(3255));
+    lbl_title->setAttribute(Qt::WA_TranslucentBackground);
+
+    LblTime = new QLabel(QStringLiteral("12 PM"), this);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(11.25);
+    font.setBold(true);
+    // Hard edges: a soft edge would blend into the key colour and leave a green fringe.
+    font.setStyleStrategy(QFont::NoAntialias);
+    LblTime->setFont(font);
+    LblTime->setAlignment(Qt::AlignCenter);
+    QPalette palette = LblTime->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    LblTime->setPalette(palette);
+    LblTime->setGeometry(0, 0, px(735), px(225));
+    LblTime->hide();
+    LblTime->installEventFilter(this);
+
+    Picture1 = new QWidget(this);
+    Picture1->hide();
+    List1 = new QListWidget(Picture1);
+    const char* captions[] = {"Timer controlling window docking", "Timer controlling hourly chime",
+                              "Timer controlling error checking",  "Timer controlling the floating",
+                              "Timer controlling random animations", "Timer controlling the breathing",
+                              "Timer controlling the blinking"};
+    for (const char* caption : captions)
+        new QLabel(QString::fromLatin1(caption), Picture1);
+
+    Tmr_WindowDock.onTimer([this] { Tmr_WindowDock_Timer(); });
+    Tmr_Chime.onTimer([this] { Tmr_Chime_Timer(); });
+    Tmr_Error.onTimer([this] { Tmr_Error_Timer(); });
+    Tmr_Float.onTimer([this] { Tmr_Float_Timer(); });
+    Tmr_Rnd.onTimer([this] { Tmr_Rnd_Timer(); });
+    Tmr_Breathe.onTimer([this] { Tmr_Breathe_Timer(); });
+    Tmr_Blink.onTimer([this] { Tmr_Blink_Timer(); });
+
+    // Out of the task list before the window manager first sees the window.
+    platform::Desktop::get().keepOffTaskList(hWnd());
+}
+
+FrmMain::~FrmMain() = default;
+
+std::array<std::pair<const char*, platform::Timer*>, 7> FrmMain::timers() {
+    return {{{"Tmr_WindowDock", &Tmr_WindowDock},
+             {"Tmr_Chime", &Tmr_Chime},
+             {"Tmr_Error", &Tmr_Error},
+             {"Tmr_Float", &Tmr_Float},
+             {"Tmr_Rnd", &Tmr_Rnd},
+             {"Tmr_Breathe", &Tmr_Breathe},
+             {"Tmr_Blink", &Tmr_Blink}}};
+}
+
+void FrmMain::EnableTimers(bool on) {
+    for (auto& [name, timer] : timers()) {
+        if (QString::fromStdString(timer->tag()).toInt() == 1)
+            timer->setEnabled(on);
+    }
+}
+
+// The behaviours of the timers live with the blink, random-animation, chime and docking code.
+void FrmMain::Tmr_WindowDock_Timer() {}
+void FrmMain::Tmr_Chime_Timer() {}
+void FrmMain::Tmr_Error_Timer() {}
+void FrmMain::Tmr_Float_Timer() {}
+void FrmMain::Tmr_Rnd_Timer() {}
+void FrmMain::Tmr_Breathe_Timer() {}
+void FrmMain::Tmr_Blink_Timer() {}
+
+void FrmMain::Form_Load() { EnableTimers(true); }
+
+void FrmMain::Form_Unload() { MdlMain::ShutdownBuddy(); }
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+    // Closing the window (window manager, log-out) is the unload: ShutdownBuddy saves and ends.
+    event->ignore();
+    Form_Unload();
+}
+
+void FrmMain::Form_MouseMove(int, int, double x, double) {
+    // The tray icon's mouse messages arrive here, the message number in x.
+    if (std::lround(x) != 0x206)
+        return;
+    if (MdlMain::showContextMenu)
+        MdlMain::showContextMenu(QCursor::pos());
+    if (!MdlMain::Asleep) {
+        const int n = static_cast<int>(platform::Random::get().next() * 3) + 1;
+        MdlMain::PlaySound(QStringLiteral("click") + QString::number(n), QStringLiteral("None"));
+    }
+}
+
+void FrmMain::lbl_title_MouseDown(int button) {
+    if (button == vbLeftButton && MdlMain::DockFree) {
+        EnableTimers(false);
+        // The window manager moves the window while the button is held; go on only once it is up,
+        // as the caller expects the drag to be over when this returns.
+        QWindow* window = windowHandle();
+        if (window && window->startSystemMove()) {
+            while (platform::Desktop::get().mouseButtonDown())
+                platform::Clock::get().processEventsFor(20);
+        }
+    } else if (button == vbRightButton) {
+        EnableTimers(false);
+        platform::Random::get().reseed();
+        if (!MdlMain::Asleep) {
+            const int n = static_cast<int>(platform::Random::get().next() * 3) + 1;
+            MdlMain::PlaySound(QStringLiteral("click") + QString::number(n), QStringLiteral("None"));
+        }
+        if (MdlMain::showContextMenu)
+            MdlMain::showContextMenu(QCursor::pos());
+    }
+    if (!MdlMain::Asleep)
+        EnableTimers(true);
+}
+
+void FrmMain::lbl_title_DblClick() { hide(); }
+
+void FrmMain::setPicture(const QString& path) {
+    frame_ = frames_.load(path);
+    picturePath_ = path;
+    refreshShape();
+    update();
+}
+
+void FrmMain::moveTwips(double left, double top, double width, double height) {
+    setGeometry(px(left), px(top), px(width), px(height));
+    setLeft_ = left;
+    setTop_ = top;
+    setAt_ = pos();
+    refreshShape();
+}
+
+void FrmMain::moveTwips(double left, double top) { moveTwips(left, top, widthTwips(), heightTwips()); }
+
+double FrmMain::leftTwips() const { return pos() == setAt_ ? setLeft_ : x() * TwipsPerPixel; }
+
+double FrmMain::topTwips() const { return pos() == setAt_ ? setTop_ : y() * TwipsPerPixel; }
+
+void FrmMain::setKeyColourShaping(bool on) {
+    shaping_ = on;
+    refreshShape();
+}
+
+void FrmMain::refreshShape() {
+    // Rendering the label delivers its pending move and resize events, which lead back here.
+    if (refreshing_)
+        return;
+    refreshing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{refreshing_};
+    if (!shaping_) {
+        if (hasAppliedShape_)
+            clearMask();
+        hasAppliedShape_ = false;
+        return;
+    }
+    QRegion shape = frame_.shape & rect();
+    if (LblTime->isVisibleTo(this)) {
+        // The label's text shows over the picture; its own background is see-through.
+        QImage label(LblTime->size(), QImage::Format_RGB32);
+        label.fill(KeyColour);
+        LblTime->render(&label, QPoint(), QRegion(), QWidget::DrawChildren);
+        shape += opaqueRegion(label).translated(LblTime->pos());
+    }
+    if (shape.isEmpty())
+        shape = nothingShown();
+    if (hasAppliedShape_ && shape == appliedShape_)
+        return;
+    appliedShape_ = shape;
+    hasAppliedShape_ = true;
+    setMask(shape);
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LblTime) {
+        switch (event->type()) {
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+        case QEvent::Move:
+        case QEvent::Resize: refreshShape(); break;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmMain::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgb(KeyColour));
+    if (!frame_.image.isNull())
+        painter.drawImage(0, 0, frame_.image);
+}
+
+platform::WindowId FrmMain::hWnd() { return static_cast<platform::WindowId>(winId()); }
+
+void SetTranslucent(QWidget* window, QRgb colourKey, int alpha, std::uint8_t flags) {
+    reportingErrors(QStringLiteral("SetTranslucent"), [&] {
+        if (alpha < 0 || alpha > 255)
+            throw platform::VbError::standard(platform::vberr::Overflow);
+        // Flag 1: see-through by colour key (the shape mask); flag 2: the whole window's opacity.
+        if (flags & 2)
+            window->setWindowOpacity(alpha / 255.0);
+        if (flags & 1) {
+            if (colourKey != KeyColour)
+                throw platform::VbError::standard(platform::vberr::InvalidCall);
+            if (auto* buddy = dynamic_cast<FrmMain*>(window)) {
+                buddy->setKeyColourShaping(true);
+            } else {
+                // Other windows are shaped once from what they show when they load.
+                QRegion shape = opaqueRegion(window->grab().toImage());
+                window->setMask(shape.isEmpty() ? nothingShown() : shape);
+            }
+        }
+    });
+}
+
+void Translucent(QWidget* window, bool topAndParent) {
+    reportingErrors(QStringLiteral("Translucent"), [&] {
+        SetTranslucent(window, KeyColour, 0, 1);
+        if (topAndParent) {
+            if (!(window->windowFlags() & Qt::WindowStaysOnTopHint))
+                window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            const platform::WindowId taskbar = FindWindowByTitle(QStringLiteral("*Shell_TrayWnd*"), false);
+            // Tied to the window found (kept above it, never embedded in it); none leaves it free.
+            if (taskbar && window->windowHandle()) {
+                if (QWindow* foreign = QWindow::fromWinId(static_cast<WId>(taskbar)))
+                    window->windowHandle()->setTransientParent(foreign);
+            }
+        }
+    });
+}
+
+platform::WindowId FindWindowByTitle(const QString& pattern, bool caseSensitive) {
+    SearchPattern = caseSensitive ? pattern : pattern.toUpper();
+    FoundWindow = 0;
+    for (const platform::DesktopWindow& window : platform::Desktop::get().topLevelWindows()) {
+        if (!MatchWindowTitle(window, caseSensitive))
+            break;
+    }
+    return FoundWindow;
+}
+
+bool MatchWindowTitle(const platform::DesktopWindow& window, bool caseSensitive) {
+    if (window.parent != 0 || !window.visible)
+        return true;
+    // The title as a 128-character buffer holds it.
+    QString title = window.title.left(127);
+    if (title.isEmpty())
+        return true;
+    if (!caseSensitive)
+        title = title.toUpper();
+    if (matchesPattern(title, SearchPattern)) {
+        FoundWindow = window.id;
+        return false;
+    }
+    return true;
+}
+
+bool matchesPattern(const QString& text, const QString& pattern) {
+    // Greedy matching with one backtrack point per "*": linear enough for window titles.
+    qsizetype t = 0, p = 0, starP = -1, starT = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starT = t;
+        } else if (p < pattern.size() && pattern[p] == text[t]) {
+            ++p;
+            ++t;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace mallowkin

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "KeyColourShape.h"
+
+#include "platform/Desktop.h"
+#include "platform/Timer.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+class QListWidget;
+
+namespace mallowkin {
+
+// Window positions and sizes are kept in twips, 15 to a logical pixel.
+inline constexpr int TwipsPerPixel = 15;
+
+class FrmMain;
+
+// The drag handle and right-click target over the left part of the buddy.
+class TitleLabel : public QLabel {
+public:
+    TitleLabel(FrmMain& form, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    FrmMain& form_;
+};
+
+// The buddy window: the character on the desktop. Borderless, see-through wherever its picture
+// is pure green, above other windows, never in the task list and never taking the focus. It
+// carries the seven timers that drive the buddy's behaviour.
+class FrmMain : public QWidget {
+public:
+    FrmMain();
+    ~FrmMain() override;
+
+    // Mouse buttons as the handlers number them.
+    static constexpr int vbLeftButton = 1;
+    static constexpr int vbRightButton = 2;
+
+    TitleLabel* lbl_title;
+    QLabel* LblTime;
+    QWidget* Picture1;   // hidden container of the list and the timers' name labels
+    QListWidget* List1;  // window titles of the last scan
+
+    // The timers, in the window's control order.
+    platform::Timer Tmr_WindowDock{100, true, "1"};
+    platform::Timer Tmr_Chime{2000, true, "1"};
+    platform::Timer Tmr_Error{2000, true, "0"};
+    platform::Timer Tmr_Float{1000, false, "0"};
+    platform::Timer Tmr_Rnd{9000, true, "0"};
+    platform::Timer Tmr_Breathe{4200, false, "1"};
+    platform::Timer Tmr_Blink{7100, true, "1"};
+    // Name and timer, in control order (the order of the debug log).
+    std::array<std::pair<const char*, platform::Timer*>, 7> timers();
+
+    // Switches every timer tagged 1.
+    void EnableTimers(bool on);
+
+    // Timer handlers. The behaviours they run are built on top of this window.
+    void Tmr_WindowDock_Timer();
+    void Tmr_Chime_Timer();
+    void Tmr_Error_Timer();
+    void Tmr_Float_Timer();
+    void Tmr_Rnd_Timer();
+    void Tmr_Breathe_Timer();
+    void Tmr_Blink_Timer();
+
+    // Event handlers.
+    void Form_Load();
+    [[noreturn]] void Form_Unload();
+    void Form_MouseMove(int button, int shift, double x, double y);
+    void lbl_title_MouseDown(int button);
+    void lbl_title_DblClick();
+
+    // The picture, drawn unscaled at the top-left corner; throws VbError 53/481.
+    void setPicture(const QString& path);
+    const QString& picturePath() const { return picturePath_; }
+    QImage picture() const { return frame_.image; }
+
+    // Position and size in twips. Positions read back exactly as set while the window stays
+    // where it was put, although the window itself lies on whole pixels.
+    void moveTwips(double left, double top, double width, double height);
+    void moveTwips(double left, double top);
+    double leftTwips() const;
+    double topTwips() const;
+    double widthTwips() const { return width() * TwipsPerPixel; }
+    double heightTwips() const { return height() * TwipsPerPixel; }
+
+    // Shape the window by its key colour from now on.
+    void setKeyColourShaping(bool on);
+    // Recomputes the shape; the clock label calls for it when its text or visibility changes.
+    void refreshShape();
+    const FrameCache& frames() const { return frames_; }
+
+    platform::WindowId hWnd();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString picturePath_;
+    Frame frame_;
+    FrameCache frames_;
+    bool shaping_ = false;
+    bool refreshing_ = false;
+    QRegion appliedShape_;
+    bool hasAppliedShape_ = false;
+    // The last position set in twips and the pixel position it became.
+    double setLeft_ = 0, setTop_ = 0;
+    QPoint setAt_{-1000000, -1000000};
+};
+
+// Makes the window's pure green see-through; with `topAndParent` also keeps it above other
+// windows and ties it to the taskbar window when there is one. Reports as "Translucent".
+void Translucent(QWidget* window, bool topAndParent);
+// Colour-key (flags 1) or whole-window alpha (flags 2) see-through; alpha must fit in a byte.
+// Reports as "SetTranslucent".
+void SetTranslucent(QWidget* window, QRgb colourKey, int alpha, std::uint8_t flags);
+
+// The first shown top-level window, in enumeration order, whose title matches `pattern`
+// ("*" stands for any run of characters); 0 when none.
+platform::WindowId FindWindowByTitle(const QString& pattern, bool caseSensitive);
+// One step of the search: false stops the enumeration.
+bool MatchWindowTitle(const platform::DesktopWindow& window, bool caseSensitive);
+// Whether `text` matches `pattern`, where "*" matches any run of characters (none included) and
+// every other character matches itself.
+bool matchesPattern(const QString& text, const QString& pattern);
+
+} // namespace mallowkin

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QRegion>
+#include <QString>
+
+namespace mallowkin {
+
+// The see-through colour of every buddy picture: exactly red 0, green 255, blue 0.
+inline constexpr QRgb KeyColour = 0xFF00FF00;
+
+// The region of every pixel of `image` that is not exactly the key colour.
+QRegion opaqueRegion(const QImage& image);
+
+// A decoded frame and its shape. Frames are shown over and over (a blink shows ten in half a
+// second), so each file is decoded and traced once and taken again while it is unchanged on
+// disk.
+struct Frame {
+    QImage image;
+    QRegion shape;
+};
+
+class FrameCache {
+public:
+    // The frame of `path`; throws VbError 53 when the file is missing and 481 when it is no
+    // picture.
+    const Frame& load(const QString& path);
+    int decodes() const { return decodes_; }
+
+private:
+    struct Entry {
+        QDateTime modified;
+        qint64 size = 0;
+        Frame frame;
+    };
+    QHash<QString, Entry> entries_;
+    int decodes_ = 0;
+};
+
+} // namespace mallowkin

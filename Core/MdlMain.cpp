@@ -1,0 +1,468 @@
+#include "MdlMain.h"
+
+#include "Conversions.h"
+#include "FrmMain.h"
+#include "ModuleStart.h"
+
+#include "ClsIniFile.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/NativePath.h"
+#include "platform/Process.h"
+#include "platform/SettingsStore.h"
+#include "platform/Sound.h"
+#include "platform/TrayIcon.h"
+#include "platform/VbError.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QLocale>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#ifndef MK_VERSION_MAJOR
+#define MK_VERSION_MAJOR 0
+#define MK_VERSION_MINOR 0
+#define MK_VERSION_PATCH 0
+#endif
+
+namespace mallowkin {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+FrmMain* loadedFrmMain = nullptr;
+
+// The program folder followed by a path literal written with "\" or "/".
+QString inFolder(const QString& literal) { return QString::fromStdString(platform::inProgramFolder(literal.toStdString())); }
+
+QString setting(const QString& section, const QString& key, const QString& fallback) {
+    return platform::SettingsStore::get().read(MdlMain::AppName, section, key, fallback);
+}
+
+void saveSetting(const QString& section, const QString& key, const QString& value) {
+    platform::SettingsStore::get().write(MdlMain::AppName, section, key, value);
+}
+
+QString description(const tansy::ClsIniFile& reader, const char* section, const char* key) {
+    return QString::fromStdString(tansy::toText(reader.GetValue(section, key)));
+}
+
+// Numbers in the log and the settings: whole numbers without a fraction.
+QString numberText(double value) { return QString::number(value, 'g', 15); }
+
+// Removes the blanks at both ends, and only blanks.
+QString trimBlanks(const QString& text) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && text[start] == QLatin1Char(' '))
+        ++start;
+    while (end > start && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// Starts the buddy module and lets it unpack before its files are read: reading at once would
+// read no description at the first start and the old buddy's after a change.
+void startBuddyModule() {
+    const std::string name = MdlMain::BuddyExeName.toStdString();
+    if (!isPlainModuleName(name))
+        throw platform::VbError::standard(platform::vberr::BadFileName);
+    const std::string folder = platform::programFolder();
+    const ModuleCommand command = moduleCommand(folder, folder + "/Buddies/" + name);
+    platform::Process& process = platform::Process::get();
+    const auto id = process.start(command.program, command.arguments);
+    // An unpacking that takes longer than this is left to finish on its own.
+    constexpr std::uint32_t UnpackTimeoutMs = 10000;
+    const auto end = process.waitFor(id, UnpackTimeoutMs);
+    if (end && !end->success()) {
+        throw platform::VbError(platform::vberr::InvalidCall, "",
+                                "The buddy module " + name + " could not unpack its buddy (exit status " +
+                                    std::to_string(end->code) + ")");
+    }
+}
+
+void removeFiles(const char* literal) {
+    std::error_code error;
+    const std::filesystem::path folder = platform::inProgramFolder(literal);
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_regular_file(ignored) || it->is_symlink(ignored))
+            std::filesystem::remove(it->path(), ignored);
+    }
+}
+
+void removeFolder(const char* literal) {
+    std::error_code ignored;
+    std::filesystem::path folder = platform::inProgramFolder(literal);
+    if (folder.has_filename() == false)
+        folder = folder.parent_path();
+    // Only an empty folder goes; one that still holds anything stays.
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(folder, ignored)))
+        std::filesystem::remove(folder, ignored);
+}
+
+QIcon buddyIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x7a, 0x4e, 0xa8));
+    painter.setPen(QPen(QColor(0x3b, 0x22, 0x55), 2));
+    painter.drawEllipse(3, 3, 26, 26);
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(9, 10, 6, 7);
+    painter.drawEllipse(17, 10, 6, 7);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(11, 12, 3, 4);
+    painter.drawEllipse(19, 12, 3, 4);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+void reportingErrors(const QString& procedureName, const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const platform::VbError& e) {
+        const QString source = e.source().empty() ? MdlMain::AppName : QString::fromStdString(e.source());
+        MdlMain::WriteErrorLog(true, e.number(), source, QString::fromStdString(e.description()),
+                               QString::number(e.helpContext()), procedureName);
+    } catch (const std::bad_alloc&) {
+        MdlMain::WriteErrorLog(true, 7, MdlMain::AppName, QStringLiteral("Out of memory"), QStringLiteral("0"),
+                               procedureName);
+    } catch (const std::exception& e) {
+        MdlMain::WriteErrorLog(true, 51, MdlMain::AppName, QString::fromLocal8Bit(e.what()), QStringLiteral("0"),
+                               procedureName);
+    }
+}
+
+namespace MdlMain {
+
+FrmMain& frmMain() {
+    if (!loadedFrmMain) {
+        loadedFrmMain = new FrmMain();
+        loadedFrmMain->setWindowIcon(buddyIcon());
+        platform::TrayIcon::get().onMessage([](int message) {
+            if (loadedFrmMain)
+                loadedFrmMain->Form_MouseMove(0, 0, message, 0);
+        });
+        loadedFrmMain->Form_Load();
+    }
+    return *loadedFrmMain;
+}
+
+bool frmMainLoaded() { return loadedFrmMain != nullptr; }
+
+void WaitMs(std::int32_t ms) { platform::waitMs(ms); }
+
+void Startup(const QString& commandLine) {
+    platform::Process& process = platform::Process::get();
+    if (!process.lockSingleInstance(AppName.toStdString()))
+        process.endNow(0);
+    // Log-out and Ctrl+C close the buddy window, so that its position is saved.
+    process.onEndRequest([] {
+        if (ShuttingDown)
+            return;
+        if (frmMainLoaded())
+            frmMain().Form_Unload();
+        platform::Process::get().endNow(0);
+    });
+
+    DebugMode = commandLine.contains(QLatin1String("debug"));
+    if (commandLine.contains(QLatin1String("remove")))
+        RemoveBuddyFiles();
+
+    reportingErrors(QStringLiteral("Startup"), [] {
+        BuddyExeName = setting("File", "EXEname", "Ravenelle.exe");
+        startBuddyModule();
+        tansy::ClsIniFile reader;
+        StartTick = platform::Clock::get().tickMs();
+        reader.setFile(platform::inProgramFolder("\\Buddies\\Settings.ini"));
+
+        FrmMain& frm = frmMain();
+        const float timeTop = CSng(description(reader, "Time", "Top"));
+        const float timeLeft = CSng(description(reader, "Time", "Left"));
+        frm.LblTime->move(static_cast<int>(std::lround(timeLeft)), static_cast<int>(std::lround(timeTop)));
+        Translucent(&frm, true);
+        frm.hide();
+
+        ApplyFloat(CBool(setting("Misc", "Float", "False")));
+        WindowMonOn = CBool(setting("Misc", "WindowMon", "False"));
+        DockHeight = CLng(description(reader, "Dock", "Height"));
+        SoundOn = CBool(setting("Sound", "Use", "True"));
+        GardenOn = CBool(setting("Misc", "GardenEnabled", "False"));
+        DockFree = CBool(setting("Dock", "Free", "True"));
+        DockActive = CBool(setting("Dock", "Active", "False"));
+        ShutDownDelay = CLng(description(reader, "Misc", "ShutDownTime"));
+        ApplyChime(CBool(setting("Sound", "Chime", "True")));
+        const QString words = description(reader, "Misc", "Words");
+        BuddyWords = words.isEmpty() ? QStringList() : words.split(QLatin1Char('|'));
+
+        frm.lbl_title->resize(frm.lbl_title->width(), frm.height());
+        frm.show();
+
+        // Both halves are looked at, so a stored Flyin that is no Boolean is reported either way.
+        const bool flyinSetting = CBool(setting("Misc", "Flyin", "True"));
+        const bool buddyFlies = description(reader, "Info", "FlyIn") == QLatin1String("True");
+        if (flyinSetting && buddyFlies) {
+            FlyIn();
+        } else {
+            const float left = CSng(setting("Form", "Left", "300"));
+            const float top = CSng(setting("Form", "Top", "300"));
+            const float width = CSng(description(reader, "Picture", "Width"));
+            const float height = CSng(description(reader, "Picture", "Height"));
+            frm.moveTwips(left, top, width, height);
+            platform::Clock::get().processEvents();
+            PlaySound(QStringLiteral("open"), QStringLiteral("None"));
+        }
+        frm.setPicture(inFolder("\\Buddies\\Images\\Normal/Blink/0.gif"));
+        UpdateIconTray(1);
+    });
+}
+
+void FlyIn() {
+    PlaySound(QStringLiteral("fly"), QStringLiteral("None"));
+    FrmMain& frm = frmMain();
+    frm.show();
+    tansy::ClsIniFile reader;
+    reader.setFile(platform::inProgramFolder("\\Buddies\\Settings.ini"));
+    frm.setPicture(inFolder("\\Buddies\\Images\\Rnd\\Fly.gif"));
+    for (float x = -1000; x <= 7100; x += 150) {
+        const double screenHeight = platform::Desktop::get().screenSize().height() * double(TwipsPerPixel);
+        frm.moveTwips(x, screenHeight / 2, CSng(description(reader, "Picture", "Width")),
+                      CSng(description(reader, "Picture", "Height")));
+        WaitMs(5);
+    }
+}
+
+void ShutdownBuddy() {
+    ShuttingDown = true;
+    Active(1);
+    platform::Clock::get().processEvents();
+    FrmMain& frm = frmMain();
+    saveSetting("Form", "Top", numberText(frm.topTwips()));
+    saveSetting("Form", "Left", numberText(frm.leftTwips()));
+    saveSetting("Dock", "Free", boolText(DockFree));
+    saveSetting("Dock", "Active", boolText(DockActive));
+    saveSetting("Sound", "Use", boolText(SoundOn));
+    PlaySound(QStringLiteral("close"), QStringLiteral("None"));
+    platform::TrayIcon::get().remove();
+    WaitMs(ShutDownDelay);
+    // The buddy window is inside its own close here; hiding it is its unload, the end follows.
+    frm.hide();
+    for (const auto* unload : {&unloadFrmAbout, &unloadFrmMenu, &unloadFrmSelect, &unloadFrmSettings}) {
+        if (*unload)
+            (*unload)();
+    }
+    platform::Process::get().endNow(0);
+    std::abort(); // not reached: the end does not come back
+}
+
+void ApplyFloat(bool on) {
+    saveSetting("Misc", "Float", boolText(on));
+    frmMain().Tmr_Float.setEnabled(on);
+}
+
+void ApplyFlyIn(bool on) { saveSetting("Misc", "Flyin", boolText(on)); }
+
+void ApplyChime(bool on) {
+    saveSetting("Sound", "Chime", boolText(on));
+    frmMain().Tmr_Chime.setEnabled(on);
+}
+
+void RemoveBuddyFiles() {
+    // Each step on its own: whatever fails is skipped.
+    removeFiles("\\Buddies\\Images\\Normal\\Breathe\\");
+    removeFolder("\\Buddies\\Images\\Normal\\Breathe\\");
+    removeFiles("\\Buddies\\Images\\Walk\\Right\\");
+    removeFolder("\\Buddies\\Images\\Walk\\Right\\");
+    removeFiles("\\Buddies\\Images\\Walk\\Left\\");
+    removeFolder("\\Buddies\\Images\\Walk\\Left\\");
+    removeFiles("\\Buddies\\Images\\Normal\\Blink\\");
+    removeFolder("\\Buddies\\Images\\Normal\\Blink\\");
+    removeFiles("\\Buddies\\Images\\Sit\\Breathe\\");
+    removeFolder("\\Buddies\\Images\\Sit\\Breathe\\");
+    removeFiles("\\Buddies\\Images\\Sit\\Blink\\");
+    removeFolder("\\Buddies\\Images\\Sit\\Blink\\");
+    removeFiles("\\Buddies\\Images\\Rnd\\");
+    removeFolder("\\Buddies\\Images\\Rnd\\");
+    removeFiles("\\Buddies\\Images\\Normal\\");
+    removeFolder("\\Buddies\\Images\\Normal\\");
+    removeFiles("\\Buddies\\Images\\Sit\\");
+    removeFolder("\\Buddies\\Images\\Sit\\");
+    removeFiles("\\Buddies\\Images\\Walk\\Left\\");
+    removeFiles("\\Buddies\\Images\\Walk\\Right\\");
+    removeFolder("\\Buddies\\Images\\Walk\\Left\\");
+    removeFolder("\\Buddies\\Images\\Walk\\Right\\");
+    removeFolder("\\Buddies\\Images\\Walk\\");
+    removeFiles("\\Buddies\\Images\\");
+    removeFolder("\\Buddies\\Images\\");
+    removeFiles("\\Buddies\\Sounds\\");
+    removeFolder("\\Buddies\\Sounds\\");
+}
+
+QString generalDate(const QDateTime& when) {
+    const QLocale locale;
+    // The long time form without the time zone, which the general form does not show.
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(when.time(), timeFormat.trimmed());
+}
+
+void WriteErrorLog(bool isError, double number, const QString& source, const QString& description,
+                   const QString& helpContext, const QString& procedureName) {
+    const std::uint32_t now = platform::Clock::get().tickMs();
+    QString text = QStringLiteral("Log generated @ ") + generalDate(platform::Clock::get().now()) + CRLF;
+    text += QStringLiteral("Total runtime: ") + QString::number(now - StartTick) + CRLF;
+    text += QStringLiteral("Loaded buddy: ") + setting("File", "EXEname", "Ravenelle.exe") + CRLF + CRLF;
+    for (auto& [name, timer] : frmMain().timers())
+        text += CRLF + QLatin1String(name) + QStringLiteral(": ") + boolText(timer->enabled());
+    if (isError) {
+        text += CRLF + CRLF + CRLF + CRLF + QStringLiteral("Error generated:") + CRLF;
+        text += QStringLiteral("Error number: ") + numberText(number) + CRLF;
+        text += QStringLiteral("Source: ") + source + CRLF;
+        text += QStringLiteral("Description: ") + description + CRLF;
+        text += QStringLiteral("Help context: ") + helpContext + CRLF;
+        text += QStringLiteral("Sub or Function: ") + procedureName;
+        platform::Dialogs::get().messageBox(
+            QStringLiteral("There has been an error, please submit an error report along with the generated log "
+                           "file.") +
+                CRLF + QStringLiteral("Mallowkin will now close to prevent damage to your computer"),
+            QStringLiteral("Error!"), platform::MessageIcon::None, platform::MessageButtons::Ok);
+    }
+    text += CRLF;
+
+    QFile log(inFolder("Debug.log"));
+    const bool written = log.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         log.write((text + CRLF).toUtf8()) >= 0 && log.flush();
+    const int error = errno;
+    log.close();
+    if (isError)
+        platform::Process::get().endNow(1);
+    if (!written)
+        throw platform::VbError::fromErrno(error ? error : EIO);
+}
+
+QString trayTooltipField(const QString& timeWord) {
+    const QString text = QStringLiteral("Mallowkin ") + QString::number(MK_VERSION_MAJOR) + QLatin1Char('.') +
+                         QString::number(MK_VERSION_MINOR) + QString::number(MK_VERSION_PATCH) + CRLF +
+                         QStringLiteral("BuddyTime: ") + timeWord + QChar(0);
+    return text.leftJustified(64, QLatin1Char(' '), true);
+}
+
+void UpdateIconTray(std::int16_t mode) {
+    reportingErrors(QStringLiteral("Update IconTray"), [mode] {
+        FrmMain& frm = frmMain();
+        const QIcon icon = frm.windowIcon();
+        const QString field = trayTooltipField(GetTime());
+        if (DebugMode)
+            WriteErrorLog(false, 0, QString(), QString(), QString(), QString());
+        // The tooltip shows up to the terminating character; tooltips here break lines with "\n".
+        QString shown = field.left(field.indexOf(QChar(0)));
+        shown.replace(CRLF, QStringLiteral("\n"));
+        if (mode == 1)
+            platform::TrayIcon::get().add(icon, shown);
+        else
+            platform::TrayIcon::get().modify(icon, shown);
+    });
+}
+
+void PlaySound(const QString& name, const QString& folder) {
+    reportingErrors(QStringLiteral("Play Sound"), [&] {
+        if (!SoundOn)
+            return;
+        const QString path = folder == QLatin1String("None")
+                                 ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
+                                 : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
+        const std::string device = "\"" + trimBlanks(path).toStdString() + "\"";
+        platform::Sound& sound = platform::Sound::get();
+        sound.sendString("close " + device);
+        sound.sendString("open " + device);
+        sound.sendString("play " + device);
+        WaitMs(200);
+    });
+}
+
+void StopSound(const QString& name, const QString& folder) {
+    reportingErrors(QStringLiteral("Play Sound"), [&] {
+        if (!SoundOn)
+            return;
+        const QString path = folder == QLatin1String("None")
+                                 ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
+                                 : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
+        const std::string device = "\"" + trimBlanks(path).toStdString() + "\"";
+        platform::Sound& sound = platform::Sound::get();
+        sound.sendString("stop " + device);
+        sound.sendString("close " + device);
+        WaitMs(200);
+    });
+}
+
+QString GetTime() {
+    QString word;
+    reportingErrors(QStringLiteral("GetTime"), [&word] {
+        const int hour = platform::Clock::get().now().time().hour();
+        word = hour <= 6    ? QStringLiteral("Night")
+               : hour <= 10 ? QStringLiteral("Morning")
+               : hour <= 12 ? QStringLiteral("Mid-Day")
+               : hour <= 17 ? QStringLiteral("Afternoon")
+               : hour <= 20 ? QStringLiteral("Evening")
+                            : QStringLiteral("Night");
+        if (word == QLatin1String("Night") && !Asleep)
+            Active(0);
+        else if (word != QLatin1String("Night") && Asleep)
+            Active(1);
+    });
+    return word;
+}
+
+void Active(std::int16_t awake) {
+    reportingErrors(QStringLiteral("Active"), [awake] {
+        FrmMain& frm = frmMain();
+        if (awake != 0) {
+            frm.setPicture(inFolder(DockFree ? QStringLiteral("\\Buddies\\Images\\Normal/Blink/0.gif")
+                                             : QStringLiteral("\\Buddies\\Images\\Sit/Blink/0.gif")));
+            frm.EnableTimers(true);
+            Asleep = false;
+        } else {
+            frm.setPicture(inFolder(QStringLiteral("\\Buddies\\Images\\Rnd/Sleep.gif")));
+            frm.EnableTimers(false);
+            PlaySound(QStringLiteral("sleep"), QStringLiteral("None"));
+            Asleep = true;
+        }
+    });
+}
+
+void resetForTests() {
+    delete loadedFrmMain;
+    loadedFrmMain = nullptr;
+    DebugMode = false;
+    BuddyExeName.clear();
+    StartTick = 0;
+    SoundOn = true;
+    DockFree = true;
+    DockActive = false;
+    WindowMonOn = false;
+    GardenOn = false;
+    DockHeight = 0;
+    ShutDownDelay = 0;
+    BuddyWords.clear();
+    Asleep = false;
+    Animating = false;
+    ShuttingDown = false;
+    showContextMenu = nullptr;
+    unloadFrmAbout = unloadFrmMenu = unloadFrmSelect = unloadFrmSettings = nullptr;
+}
+
+} // namespace MdlMain
+
+} // namespace mallowkin

@@ -1,0 +1,20 @@
+#include "MdlMain.h"
+
+#include "platform/RealPlatform.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Mallowkin"));
+    QApplication::setApplicationVersion(QStringLiteral(MK_VERSION_TEXT));
+    // The buddy window is a tool window and the program ends only through ShutdownBuddy.
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::installRealPlatform();
+
+    // The words are looked for anywhere in the command line, as one text.
+    QStringList words = QApplication::arguments();
+    words.removeFirst();
+    mallowkin::MdlMain::Startup(words.join(QLatin1Char(' ')));
+    return QApplication::exec();
+}

@@ -1,0 +1,389 @@
+#include "CoreTestSupport.h"
+
+#include <QMoveEvent>
+#include <gtest/gtest.h>
+
+using namespace mallowkin;
+using platform::fake::FakeSound;
+
+namespace {
+
+std::vector<std::string> split(const std::string& text, const std::string& sep) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    for (std::size_t next; (next = text.find(sep, at)) != std::string::npos; at = next + sep.size())
+        parts.push_back(text.substr(at, next - at));
+    parts.push_back(text.substr(at));
+    return parts;
+}
+
+// Records every position the window is moved to, in pixels.
+struct MoveRecorder : QObject {
+    std::vector<QPoint> moves;
+    bool eventFilter(QObject*, QEvent* e) override {
+        // Only the fly-in's row: showing the window reports its design place first.
+        if (e->type() == QEvent::Move && static_cast<QMoveEvent*>(e)->pos().y() == 384)
+            moves.push_back(static_cast<QMoveEvent*>(e)->pos());
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(Startup, FirstStartWithAnEmptyStoreUnpacksReadsAndPlacesTheBuddy) {
+    Runtime rt;
+    ASSERT_FALSE(std::filesystem::exists(rt.path("Buddies/Settings.ini"))) << "a first start: nothing unpacked yet";
+    ASSERT_FALSE(rt.startup());
+
+    // The default module, with its argument, and the wait for it to unpack.
+    ASSERT_EQ(rt.fakes.process.started.size(), 1u);
+    EXPECT_EQ(rt.fakes.process.started[0].program, rt.path("Buddies/Ravenelle.exe"));
+    EXPECT_EQ(rt.fakes.process.started[0].arguments, std::vector<std::string>{"-Extract"});
+    EXPECT_EQ(rt.fakes.process.waits, std::vector<std::uint32_t>{10000});
+    EXPECT_EQ(rt.fakes.process.locked, std::vector<std::string>{"Mallowkin"});
+
+    // The appliers wrote their flags back; nothing else reached the store.
+    EXPECT_EQ(rt.setting("Misc", "Float"), "False");
+    EXPECT_EQ(rt.setting("Sound", "Chime"), "True");
+    for (auto [section, key] : {std::pair{"Form", "Left"}, {"Form", "Top"}, {"Dock", "Free"}, {"Sound", "Use"},
+                                {"Misc", "Flyin"}, {"File", "EXEname"}})
+        EXPECT_EQ(rt.setting(section, key), "<absent>") << section << "/" << key;
+
+    // Program-wide state from the settings' defaults and the description.
+    EXPECT_EQ(MdlMain::BuddyExeName, "Ravenelle.exe");
+    EXPECT_TRUE(MdlMain::SoundOn);
+    EXPECT_TRUE(MdlMain::DockFree);
+    EXPECT_FALSE(MdlMain::DockActive);
+    EXPECT_FALSE(MdlMain::GardenOn);
+    EXPECT_FALSE(MdlMain::WindowMonOn);
+    EXPECT_EQ(MdlMain::DockHeight, 120);
+    EXPECT_EQ(MdlMain::ShutDownDelay, 300);
+    EXPECT_EQ(MdlMain::BuddyWords, (QStringList{"Notes", "Terminal"}));
+    EXPECT_EQ(MdlMain::StartTick, rt.fakes.clock.tickMs() - (rt.fakes.clock.tickMs() - MdlMain::StartTick));
+
+    // The window: at 300, 300 twips, the picture's size, the clock label where the buddy wants it,
+    // the title label as high as the window was before it was sized.
+    FrmMain& frm = MdlMain::frmMain();
+    EXPECT_TRUE(frm.isVisible());
+    EXPECT_EQ(frm.leftTwips(), 300);
+    EXPECT_EQ(frm.topTwips(), 300);
+    EXPECT_EQ(frm.geometry(), QRect(20, 20, 80, 60));
+    EXPECT_EQ(frm.LblTime->pos(), QPoint(15, 40));
+    EXPECT_FALSE(frm.LblTime->isVisibleTo(&frm));
+    EXPECT_EQ(frm.lbl_title->height(), 217);
+    EXPECT_EQ(frm.picturePath().toStdString(), rt.path("Buddies/Images/Normal/Blink/0.gif"));
+    EXPECT_FALSE(frm.mask().isEmpty());
+
+    // Timers: the tagged ones on since the load, floating off, chime on.
+    std::vector<std::string> states;
+    for (auto& [name, timer] : frm.timers())
+        states.push_back(std::string(name) + "=" + (timer->enabled() ? "on" : "off"));
+    EXPECT_EQ(states, (std::vector<std::string>{"Tmr_WindowDock=on", "Tmr_Chime=on", "Tmr_Error=on",
+                                                "Tmr_Float=off", "Tmr_Rnd=on", "Tmr_Breathe=on", "Tmr_Blink=on"}));
+
+    // The "open" sound, then the tray icon; no log without "debug".
+    const std::string open = "\"" + rt.path("Buddies/Sounds/open.wav") + "\"";
+    EXPECT_EQ(rt.fakes.sound.commands, (std::vector<std::string>{"close " + open, "open " + open, "play " + open}));
+    EXPECT_EQ(rt.fakes.tray.calls, std::vector<QString>{"add"});
+    EXPECT_TRUE(rt.fakes.tray.hasIcon);
+    EXPECT_FALSE(rt.hasDebugLog());
+    EXPECT_TRUE(rt.fakes.dialogs.shown.empty());
+}
+
+TEST(Startup, StoredSettingsAreReadAndTheBooleanFormsAccepted) {
+    Runtime rt;
+    rt.store("File", "EXEname", "Other.exe");
+    rt.writeModule("Other.exe");
+    rt.store("Misc", "Float", "true");
+    rt.store("Sound", "Use", "0");
+    rt.store("Dock", "Free", "false");
+    rt.store("Dock", "Active", "-1");
+    rt.store("Misc", "GardenEnabled", "TRUE");
+    rt.store("Sound", "Chime", "False");
+    rt.store("Form", "Left", "4500");
+    rt.store("Form", "Top", "1500");
+    rt.description.words = "a||b";
+    ASSERT_FALSE(rt.startup());
+
+    EXPECT_EQ(rt.fakes.process.started.at(0).program, rt.path("Buddies/Other.exe"));
+    EXPECT_EQ(rt.setting("Misc", "Float"), "True");
+    EXPECT_EQ(rt.setting("Sound", "Chime"), "False");
+    EXPECT_FALSE(MdlMain::SoundOn);
+    EXPECT_FALSE(MdlMain::DockFree);
+    EXPECT_TRUE(MdlMain::DockActive);
+    EXPECT_TRUE(MdlMain::GardenOn);
+    EXPECT_EQ(MdlMain::BuddyWords, (QStringList{"a", "", "b"}));
+    FrmMain& frm = MdlMain::frmMain();
+    EXPECT_TRUE(frm.Tmr_Float.enabled());
+    EXPECT_FALSE(frm.Tmr_Chime.enabled());
+    EXPECT_EQ(frm.leftTwips(), 4500);
+    EXPECT_EQ(frm.topTwips(), 1500);
+    EXPECT_TRUE(rt.fakes.sound.commands.empty()) << "sound is off";
+}
+
+TEST(Startup, FlyInCrossesTheScreenIn55StepsAndRestsAt7100Twips) {
+    Runtime rt;
+    rt.description.flyIn = "True";
+    rt.store("Form", "Left", "4500");
+    rt.fakes.desktop.screen = QSize(1024, 768);
+    MoveRecorder recorder;
+    MdlMain::frmMain().installEventFilter(&recorder);
+    const auto before = rt.fakes.clock.elapsed();
+    ASSERT_FALSE(rt.startup());
+
+    FrmMain& frm = MdlMain::frmMain();
+    ASSERT_EQ(recorder.moves.size(), 55u);
+    EXPECT_EQ(recorder.moves.front(), QPoint(-67, 384)); // -1000 twips, half of 768 px
+    EXPECT_EQ(recorder.moves[1].x(), -57);
+    EXPECT_EQ(recorder.moves.back(), QPoint(473, 384));
+    EXPECT_EQ(frm.leftTwips(), 7100);
+    EXPECT_EQ(frm.topTwips(), 768 * 15 / 2);
+    EXPECT_GE(rt.fakes.clock.elapsed() - before, 55u * 5);
+    EXPECT_EQ(frm.picturePath().toStdString(), rt.path("Buddies/Images/Normal/Blink/0.gif"));
+    const std::string fly = "\"" + rt.path("Buddies/Sounds/fly.wav") + "\"";
+    EXPECT_EQ(rt.fakes.sound.commands.at(2), "play " + fly);
+    EXPECT_EQ(rt.fakes.sound.commands.size(), 3u) << "no \"open\" sound after a fly-in";
+    EXPECT_EQ(rt.setting("Form", "Left"), "4500") << "a fly-in leaves the saved place alone";
+}
+
+TEST(Startup, FlyInNeedsBothTheSettingAndTheExactWordTrue) {
+    struct Case {
+        const char* setting;
+        const char* description;
+        bool flies;
+    } cases[] = {{"<absent>", "True", true}, {"False", "True", false}, {"True", "true", false},
+                 {"True", "TRUE", false},    {"True", "", false}};
+    for (const auto& c : cases) {
+        Runtime rt;
+        if (std::string(c.setting) != "<absent>")
+            rt.store("Misc", "Flyin", c.setting);
+        rt.description.flyIn = c.description;
+        ASSERT_FALSE(rt.startup());
+        const bool flew = MdlMain::frmMain().leftTwips() == 7100;
+        EXPECT_EQ(flew, c.flies) << c.setting << " / " << c.description;
+        const std::string open = "\"" + rt.path("Buddies/Sounds/open.wav") + "\"";
+        EXPECT_EQ(rt.fakes.sound.playing(rt.path("Buddies/Sounds/open.wav")), !c.flies);
+    }
+}
+
+TEST(Startup, ASecondInstanceEndsAtOnceAndStartsNothing) {
+    Runtime rt;
+    rt.fakes.process.runningElsewhere = {"Mallowkin"};
+    EXPECT_TRUE(rt.startup("debug"));
+    EXPECT_EQ(rt.fakes.process.ended, 0);
+    EXPECT_TRUE(rt.fakes.process.started.empty());
+    EXPECT_TRUE(rt.fakes.dialogs.shown.empty());
+    EXPECT_FALSE(rt.hasDebugLog());
+}
+
+TEST(Startup, ABuilderModuleIsUnpackedByTheExtractorBesideTheProgram) {
+    Runtime rt;
+    rt.store("File", "EXEname", "Made.exe");
+    rt.dir.write("Buddies/Made.exe", std::string("Mallowkin Buddy File\r\n\0\0", 24) + "\x08\x00\x07\x00[Start]");
+    rt.put("Extractor", "#!/bin/sh\n");
+    ASSERT_FALSE(rt.startup());
+    ASSERT_EQ(rt.fakes.process.started.size(), 1u);
+    EXPECT_EQ(rt.fakes.process.started[0].program, rt.path("Extractor"));
+    EXPECT_EQ(rt.fakes.process.started[0].arguments,
+              (std::vector<std::string>{rt.path("Buddies/Made.exe"), "-Extract"}));
+}
+
+TEST(Startup, AModuleStillRunningAfterTenSecondsIsLeftToFinish) {
+    Runtime rt;
+    rt.moduleEnd = std::nullopt;
+    const auto before = rt.fakes.clock.elapsed();
+    ASSERT_FALSE(rt.startup());
+    EXPECT_GE(rt.fakes.clock.elapsed() - before, 10000u);
+    EXPECT_TRUE(rt.fakes.dialogs.shown.empty());
+}
+
+TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
+    struct Case {
+        const char* what;
+        std::function<void(Runtime&)> arrange;
+        int number;
+        const char* description;
+    } cases[] = {
+        {"missing module", [](Runtime& rt) { rt.store("File", "EXEname", "Gone.exe"); }, 53, "File not found"},
+        {"module name with a folder", [](Runtime& rt) { rt.store("File", "EXEname", "../Ravenelle.exe"); }, 52,
+         "Bad file name or number"},
+        {"module name with a backslash", [](Runtime& rt) { rt.store("File", "EXEname", "x\\Ravenelle.exe"); }, 52,
+         "Bad file name or number"},
+        {"module that fails", [](Runtime& rt) { rt.moduleEnd = platform::ProcessExit{3, false}; }, 5,
+         "The buddy module Ravenelle.exe could not unpack its buddy (exit status 3)"},
+        {"no [Time] Top", [](Runtime& rt) { rt.description.withTimeTop = false; }, 13, "Type mismatch"},
+        {"[Time] Left no number", [](Runtime& rt) { rt.description.timeLeft = "left"; }, 13, "Type mismatch"},
+        {"[Dock] Height too big", [](Runtime& rt) { rt.description.dockHeight = "3000000000"; }, 6, "Overflow"},
+        {"[Misc] ShutDownTime empty", [](Runtime& rt) { rt.description.shutDownTime = ""; }, 13, "Type mismatch"},
+        {"Dock/Free no Boolean", [](Runtime& rt) { rt.store("Dock", "Free", "maybe"); }, 13, "Type mismatch"},
+        {"Misc/Flyin no Boolean", [](Runtime& rt) { rt.store("Misc", "Flyin", "yes"); }, 13, "Type mismatch"},
+        {"Form/Left no number", [](Runtime& rt) { rt.store("Form", "Left", "left"); }, 13, "Type mismatch"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime rt;
+        c.arrange(rt);
+        ASSERT_TRUE(rt.startup());
+        EXPECT_EQ(rt.fakes.process.ended, 1);
+        ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
+        EXPECT_EQ(rt.fakes.dialogs.shown[0].title, "Error!");
+        EXPECT_EQ(rt.fakes.dialogs.shown[0].text,
+                  "There has been an error, please submit an error report along with the generated log file.\r\n"
+                  "Mallowkin will now close to prevent damage to your computer");
+        const auto lines = split(rt.debugLog(), "\r\n");
+        ASSERT_GE(lines.size(), 8u);
+        const std::vector<std::string> tail(lines.end() - 8, lines.end());
+        EXPECT_EQ(tail, (std::vector<std::string>{"Error generated:", "Error number: " + std::to_string(c.number),
+                                                  "Source: Mallowkin", std::string("Description: ") + c.description,
+                                                  "Help context: 0", "Sub or Function: Startup", "", ""}));
+        EXPECT_EQ(rt.fakes.tray.calls, std::vector<QString>{}) << "no icon after a failed start";
+    }
+    Runtime rt;
+    rt.store("File", "EXEname", "../Ravenelle.exe");
+    rt.startup();
+    EXPECT_TRUE(rt.fakes.process.started.empty()) << "a name with a path is never started";
+}
+
+TEST(Startup, CommandLineWordsAreCaseSensitiveSubstrings) {
+    struct Case {
+        const char* line;
+        bool debug;
+        bool removed;
+    } cases[] = {{"/remove /debug", true, true}, {"xdebugx", true, false}, {"Debug Remove", false, false},
+                 {"", false, false},             {"removedebug", true, true}};
+    for (const auto& c : cases) {
+        Runtime rt;
+        testbuddy::writeBuddy(rt.buddies());
+        rt.put("Buddies/Images/Walk/Left/0.gif");
+        // The module writes nothing this time, so what "remove" cleared stays cleared.
+        rt.fakes.process.onStart = [](const auto&) { return std::optional<platform::ProcessExit>(platform::ProcessExit{}); };
+        rt.startup(c.line);
+        EXPECT_EQ(MdlMain::DebugMode, c.debug) << c.line;
+        EXPECT_EQ(!std::filesystem::exists(rt.path("Buddies/Images/Walk")), c.removed) << c.line;
+    }
+}
+
+TEST(Debuglog, DebugModeWritesTheTimersAfterStartUpAndNoErrorSection) {
+    Runtime rt;
+    rt.fakes.clock.setTick(5000);
+    ASSERT_FALSE(rt.startup("debug"));
+    ASSERT_TRUE(rt.hasDebugLog());
+    const auto lines = split(rt.debugLog(), "\r\n");
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[0].rfind("Log generated @ ", 0), 0u);
+    EXPECT_EQ(lines[1], "Total runtime: " + std::to_string(rt.fakes.clock.tickMs() - MdlMain::StartTick));
+    const std::vector<std::string> rest(lines.begin() + 2, lines.end());
+    EXPECT_EQ(rest, (std::vector<std::string>{"Loaded buddy: Ravenelle.exe", "", "", "Tmr_WindowDock: True",
+                                              "Tmr_Chime: True", "Tmr_Error: True", "Tmr_Float: False",
+                                              "Tmr_Rnd: True", "Tmr_Breathe: True", "Tmr_Blink: True", "", ""}));
+    EXPECT_TRUE(rt.fakes.dialogs.shown.empty());
+    EXPECT_EQ(rt.fakes.process.ended, -1);
+
+    // Each snapshot replaces the last.
+    MdlMain::frmMain().Tmr_Float.setEnabled(true);
+    MdlMain::UpdateIconTray(0);
+    EXPECT_NE(rt.debugLog().find("Tmr_Float: True"), std::string::npos);
+    EXPECT_EQ(rt.debugLog().find("Tmr_Float: False"), std::string::npos);
+}
+
+TEST(Debuglog, AWholeErrorNumberHasNoFractionAndSourceAndHelpContextAreKept) {
+    Runtime rt;
+    ASSERT_FALSE(rt.startup());
+    try {
+        MdlMain::WriteErrorLog(true, 481, "Picture", "Invalid picture", "1000481", "Blink");
+    } catch (const platform::fake::EndedNow&) {
+    }
+    const std::string log = rt.debugLog();
+    EXPECT_NE(log.find("\r\nError number: 481\r\nSource: Picture\r\nDescription: Invalid picture\r\n"
+                       "Help context: 1000481\r\nSub or Function: Blink\r\n\r\n"),
+              std::string::npos)
+        << log;
+}
+
+TEST(Shutdown, SavesPositionAndFlagsPlaysCloseRemovesTheIconWaitsAndEnds) {
+    Runtime rt;
+    rt.description.shutDownTime = "1500";
+    ASSERT_FALSE(rt.startup());
+    FrmMain& frm = MdlMain::frmMain();
+    frm.moveTwips(4515, 3000);
+    MdlMain::DockFree = false;
+    MdlMain::SoundOn = true;
+    MdlMain::Active(0);
+    ASSERT_TRUE(MdlMain::Asleep);
+
+    const auto start = rt.fakes.clock.elapsed();
+    std::vector<std::string> unloaded;
+    bool iconGoneBeforeUnload = false;
+    std::uint64_t waited = 0;
+    MdlMain::unloadFrmAbout = [&] {
+        unloaded.push_back("about");
+        iconGoneBeforeUnload = !rt.fakes.tray.shown;
+        waited = rt.fakes.clock.elapsed() - start;
+    };
+    MdlMain::unloadFrmMenu = [&] { unloaded.push_back("menu"); };
+    MdlMain::unloadFrmSelect = [&] { unloaded.push_back("select"); };
+    MdlMain::unloadFrmSettings = [&] { unloaded.push_back("settings"); };
+    ASSERT_TRUE(rt.shutdown());
+
+    EXPECT_EQ(rt.fakes.process.ended, 0);
+    EXPECT_FALSE(MdlMain::Asleep) << "woken first";
+    EXPECT_EQ(frm.picturePath().toStdString(), rt.path("Buddies/Images/Sit/Blink/0.gif"));
+    EXPECT_EQ(rt.setting("Form", "Top"), "3000");
+    EXPECT_EQ(rt.setting("Form", "Left"), "4515");
+    EXPECT_EQ(rt.setting("Dock", "Free"), "False");
+    EXPECT_EQ(rt.setting("Dock", "Active"), "False");
+    EXPECT_EQ(rt.setting("Sound", "Use"), "True");
+    EXPECT_TRUE(rt.fakes.sound.playing(rt.path("Buddies/Sounds/close.wav")));
+    EXPECT_EQ(rt.fakes.tray.calls.back(), "remove");
+    EXPECT_TRUE(iconGoneBeforeUnload);
+    EXPECT_GE(waited, 1500u + 200u) << "the close sound's wait and the delay";
+    EXPECT_EQ(unloaded, (std::vector<std::string>{"about", "menu", "select", "settings"}));
+    EXPECT_FALSE(frm.isVisible());
+}
+
+TEST(Shutdown, TheSystemAskingToEndClosesTheBuddyWindowAndSavesItsPlace) {
+    Runtime rt;
+    ASSERT_FALSE(rt.startup());
+    MdlMain::frmMain().moveTwips(1500, 2250);
+    ASSERT_TRUE(rt.fakes.process.endRequest);
+    EXPECT_THROW(rt.fakes.process.endRequest(), platform::fake::EndedNow);
+    EXPECT_EQ(rt.setting("Form", "Left"), "1500");
+    EXPECT_EQ(rt.setting("Form", "Top"), "2250");
+}
+
+TEST(Shutdown, AfterAFlyInThePlaceWhereTheBuddyRestsIsSaved) {
+    Runtime rt;
+    rt.description.flyIn = "True";
+    ASSERT_FALSE(rt.startup());
+    ASSERT_TRUE(rt.shutdown());
+    EXPECT_EQ(rt.setting("Form", "Left"), "7100");
+}
+
+TEST(RemoveBuddyFiles, ClearsImagesAndSoundsButKeepsDescriptionModulesAndUnknownFolders) {
+    Runtime rt;
+    testbuddy::writeBuddy(rt.buddies());
+    rt.put("Buddies/Images/Walk/Left/0.gif");
+    rt.put("Buddies/Images/Walk/Right/0.gif");
+    rt.put("Buddies/Images/Rnd/Extra/keep.gif");
+    rt.put("Buddies/Images/loose.gif");
+    rt.put("Buddies/Other.exe");
+    MdlMain::RemoveBuddyFiles();
+
+    struct Expect {
+        const char* path;
+        bool stays;
+    } expectations[] = {
+        {"Buddies/Settings.ini", true},        {"Buddies/Ravenelle.exe", true},
+        {"Buddies/Other.exe", true},           {"Buddies/Images/Rnd/Extra/keep.gif", true},
+        {"Buddies/Images/Rnd", true},          {"Buddies/Images", true},
+        {"Buddies/Images/Rnd/Fly.gif", false}, {"Buddies/Images/Normal", false},
+        {"Buddies/Images/Sit", false},         {"Buddies/Images/Walk", false},
+        {"Buddies/Images/loose.gif", false},   {"Buddies/Sounds", false},
+    };
+    for (const auto& e : expectations)
+        EXPECT_EQ(std::filesystem::exists(rt.path(e.path)), e.stays) << e.path;
+
+    std::filesystem::remove_all(rt.path("Buddies/Images"));
+    MdlMain::RemoveBuddyFiles(); // nothing there: runs to its end quietly
+    EXPECT_TRUE(std::filesystem::exists(rt.path("Buddies/Settings.ini")));
+}

@@ -1,0 +1,318 @@
+#include "FrmMain.h"
+
+#include "FrmAbout.h"
+#include "MdlMain.h"
+
+#include "platform/Clock.h"
+#include "platform/NativePath.h"
+#include "platform/Random.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QPainter>
+#include <QWindow>
+
+#include <cmath>
+
+// The built-in pictures live in a static library: their resources are registered by hand.
+static void initBuiltInPictures() {
+    Q_INIT_RESOURCE(bramblet);
+}
+
+namespace bramblet {
+
+namespace {
+
+int px(double twips) {
+    return static_cast<int>(std::lround(twips / TwipsPerPixel));
+}
+
+// A region that shows nothing: an empty region would mean "no shape" and show everything.
+QRegion nothingShown() {
+    return QRegion(-1, -1, 1, 1);
+}
+
+QString inFolder(const QString& literal) {
+    return QString::fromStdString(platform::inProgramFolder(literal.toStdString()));
+}
+
+} // namespace
+
+TitleLabel::TitleLabel(FrmMain& form, QWidget* parent) : QLabel(parent), form_(form) {}
+
+void TitleLabel::mousePressEvent(QMouseEvent* event) {
+    const int button = event->button() == Qt::LeftButton    ? FrmMain::vbLeftButton
+                       : event->button() == Qt::RightButton ? FrmMain::vbRightButton
+                                                            : 4;
+    event->accept();
+    form_.lbl_title_MouseDown(button);
+}
+
+FrmMain::FrmMain()
+    : QWidget(nullptr,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
+    initBuiltInPictures();
+    setWindowTitle(QStringLiteral("Bramblet"));
+    setWindowIcon(QIcon(QStringLiteral(":/bramblet/Icon.png")));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    // The design size is the picture's: 1575 x 2100 twips.
+    setGeometry(px(300), px(300), 105, 140);
+    frame_.image = QImage(QStringLiteral(":/bramblet/Bramblet.png")).convertToFormat(QImage::Format_RGB32);
+    frame_.shape = opaqueRegion(frame_.image);
+
+    lbl_title = new TitleLabel(*this, this);
+    lbl_title->setGeometry(px(-60), 0, px(2745), height());
+    lbl_title->setAttribute(Qt::WA_TranslucentBackground);
+
+    // The clock label lies on the board Bramblet holds up in the clock picture.
+    LblTime = new QLabel(QStringLiteral("12 PM"), this);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(11.25);
+    font.setBold(true);
+    // Hard edges: a soft edge would blend into the key colour and leave a green fringe.
+    font.setStyleStrategy(QFont::NoAntialias);
+    LblTime->setFont(font);
+    LblTime->setAlignment(Qt::AlignCenter);
+    QPalette palette = LblTime->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    LblTime->setPalette(palette);
+    LblTime->setGeometry(28, 103, px(735), px(225));
+    LblTime->hide();
+    LblTime->installEventFilter(this);
+
+    Tmr_Chime.onTimer([this] { Tmr_Chime_Timer(); });
+    Tmr_Error.onTimer([this] { Tmr_Error_Timer(); });
+    Tmr_Float.onTimer([this] { Tmr_Float_Timer(); });
+    Tmr_Rnd.onTimer([this] { Tmr_Rnd_Timer(); });
+    Tmr_Breathe.onTimer([this] { Tmr_Breathe_Timer(); });
+    Tmr_Blink.onTimer([this] { Tmr_Blink_Timer(); });
+}
+
+FrmMain::~FrmMain() = default;
+
+std::array<std::pair<const char*, platform::Timer*>, 6> FrmMain::timers() {
+    return {{{"Tmr_Chime", &Tmr_Chime},
+             {"Tmr_Error", &Tmr_Error},
+             {"Tmr_Float", &Tmr_Float},
+             {"Tmr_Rnd", &Tmr_Rnd},
+             {"Tmr_Breathe", &Tmr_Breathe},
+             {"Tmr_Blink", &Tmr_Blink}}};
+}
+
+void FrmMain::Form_Load() {
+    FloatStep = 1;
+    Chimed = false;
+}
+
+void FrmMain::Form_Unload() {
+    MdlMain::ShutdownBuddy();
+}
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+    // Closed by the window manager or at log-out: the same unload as the menu's Close.
+    event->ignore();
+    MdlMain::CloseBuddy();
+}
+
+void FrmMain::Form_MouseMove(int, int, double x, double) {
+    if (std::lround(x) == TrayLeftDoubleClick)
+        show();
+}
+
+void FrmMain::lbl_title_MouseDown(int button) {
+    if (button == vbLeftButton) {
+        MdlMain::EnableTimers(false);
+        // The window manager moves the window while the button is held.
+        if (QWindow* window = windowHandle())
+            window->startSystemMove();
+    } else if (button == vbRightButton) {
+        MdlMain::EnableTimers(false);
+        platform::Random::get().reseed();
+        if (!MdlMain::Asleep) {
+            const int n = static_cast<int>(std::floor(platform::Random::get().next() * 3)) + 1;
+            MdlMain::PlaySound(QStringLiteral("brim") + QString::number(n));
+        }
+        MdlMain::popupMenu(*MdlMain::frmAbout().Menu, QCursor::pos());
+    }
+    if (!MdlMain::Asleep)
+        MdlMain::EnableTimers(true);
+}
+
+void FrmMain::Blink() {
+    for (int n : {0, 1, 2, 3, 4, 4, 3, 2, 1, 0}) {
+        setPicture(inFolder(QStringLiteral("/Images/Blink/%1.gif").arg(n)));
+        MdlMain::PauseMs(50);
+    }
+}
+
+void FrmMain::Breathe() {
+    for (int n = 0; n <= 4; ++n) {
+        setPicture(inFolder(QStringLiteral("/Images/Breathe/%1.gif").arg(n)));
+        MdlMain::PauseMs(500);
+    }
+}
+
+void FrmMain::Tmr_Blink_Timer() {
+    Blink();
+}
+
+void FrmMain::Tmr_Breathe_Timer() {
+    Breathe();
+}
+
+void FrmMain::Tmr_Chime_Timer() {
+    const QDateTime now = platform::Clock::get().now();
+    const int m = now.time().minute();
+    const int s = now.time().second();
+    if (m == 0 && s < 4 && !Chimed) {
+        MdlMain::EnableTimers(false);
+        Tmr_Chime.setEnabled(true);
+        setPicture(inFolder(QStringLiteral("/Images/Rnd/Time.gif")));
+        int h = now.time().hour();
+        if (h > 12)
+            h -= 12;
+        const QString hour = QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
+        const QString designator = MdlMain::generalDate(now).right(3).trimmed();
+        show();
+        LblTime->setText(hour + QLatin1Char(' ') + designator);
+        MdlMain::PlaySound(QStringLiteral("chime"));
+        LblTime->show();
+        Chimed = true;
+    } else if (m == 0 && s > 4 && Chimed) {
+        Chimed = false;
+        MdlMain::EnableTimers(true);
+        MdlMain::Active(1);
+        setPicture(inFolder(QStringLiteral("/Images/Blink/0.gif")));
+        LblTime->hide();
+    }
+}
+
+void FrmMain::Tmr_Error_Timer() {
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        MdlMain::PlaySound(QStringLiteral("chibi"));
+    }
+}
+
+void FrmMain::Tmr_Float_Timer() {
+    platform::Random& random = platform::Random::get();
+    random.reseed();
+    if (FloatStep != 0) {
+        const double dy = std::floor(random.next() * 50 - 25);
+        const double dx = std::floor(random.next() * 50 - 25);
+        moveTwips(leftTwips() + dx, topTwips() + dy);
+        FloatStep = 0;
+    } else {
+        FloatStep = 1;
+    }
+}
+
+void FrmMain::Tmr_Rnd_Timer() {
+    MdlMain::UpdateIconTray(0);
+}
+
+void FrmMain::setPicture(const QString& path) {
+    auto found = frames_.find(path);
+    if (found == frames_.end()) {
+        Frame frame = loadFrame(path);
+        if (frame.image.isNull())
+            return;
+        found = frames_.insert(path, std::move(frame));
+    }
+    frame_ = *found;
+    picturePath_ = path;
+    refreshShape();
+    update();
+    emit pictureShown(path);
+}
+
+void FrmMain::moveTwips(double left, double top, double width, double height) {
+    setGeometry(px(left), px(top), px(width), px(height));
+    setLeft_ = left;
+    setTop_ = top;
+    setAt_ = pos();
+    placedAt_ = pos();
+    refreshShape();
+}
+
+void FrmMain::moveTwips(double left, double top) {
+    moveTwips(left, top, widthTwips(), heightTwips());
+}
+
+double FrmMain::leftTwips() const {
+    return pos() == setAt_ ? setLeft_ : x() * TwipsPerPixel;
+}
+
+double FrmMain::topTwips() const {
+    return pos() == setAt_ ? setTop_ : y() * TwipsPerPixel;
+}
+
+void FrmMain::setKeyColourShaping(bool on) {
+    shaping_ = on;
+    if (!on) {
+        clearMask();
+        appliedShape_ = QRegion();
+        return;
+    }
+    refreshShape();
+}
+
+void FrmMain::refreshShape() {
+    if (!shaping_)
+        return;
+    QRegion shape = frame_.shape & rect();
+    if (LblTime->isVisibleTo(this)) {
+        // The label's letters show wherever they fall; its own background is see-through.
+        QImage label(LblTime->size(), QImage::Format_RGB32);
+        label.fill(KeyColour);
+        LblTime->render(&label, QPoint(), QRegion(), QWidget::DrawChildren);
+        shape += opaqueRegion(label).translated(LblTime->pos());
+    }
+    if (shape.isEmpty())
+        shape = nothingShown();
+    if (shape == appliedShape_)
+        return;
+    appliedShape_ = shape;
+    setMask(shape);
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LblTime) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            refreshShape();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmMain::showEvent(QShowEvent* event) {
+    // Where the window was put, to check once the window manager has placed it.
+    placedAt_ = pos();
+    checkPlacement_ = true;
+    QWidget::showEvent(event);
+}
+
+void FrmMain::paintEvent(QPaintEvent*) {
+    if (checkPlacement_) {
+        // While a window manager frames the window, the toolkit can take the frame's first
+        // corner for the window's place and never hear otherwise: ask for the place again, which
+        // the window manager answers with where the window really is.
+        checkPlacement_ = false;
+        if (pos() != placedAt_)
+            move(placedAt_);
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgb(KeyColour));
+    painter.drawImage(0, 0, frame_.image);
+}
+
+} // namespace bramblet

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "KeyColourShape.h"
+
+#include "platform/Timer.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+namespace bramblet {
+
+// Window positions and sizes are kept in twips, 15 to a logical pixel.
+inline constexpr int TwipsPerPixel = 15;
+
+class FrmMain;
+
+// The drag handle and click target: a see-through label over the whole window.
+class TitleLabel : public QLabel {
+public:
+    TitleLabel(FrmMain& form, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    FrmMain& form_;
+};
+
+// The buddy window: Bramblet on the desktop. Borderless, see-through wherever its picture is
+// pure green, above other windows, never in the task list and never taking the focus. Its six
+// timers make her blink, breathe, float, chime, come back when minimized and keep the tray
+// tooltip current.
+class FrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    FrmMain();
+    ~FrmMain() override;
+
+    static constexpr int vbLeftButton = 1;
+    static constexpr int vbRightButton = 2;
+    // The tray icon's left double click, as its mouse message number.
+    static constexpr int TrayLeftDoubleClick = 515;
+
+    TitleLabel* lbl_title;
+    QLabel* LblTime;
+
+    // The timers, in the window's control order.
+    platform::Timer Tmr_Chime{2000, true, "1"};
+    platform::Timer Tmr_Error{2000, true, "0"};
+    platform::Timer Tmr_Float{1000, false, "0"};
+    platform::Timer Tmr_Rnd{9000, true, "1"};
+    platform::Timer Tmr_Breathe{4200, false, "1"};
+    platform::Timer Tmr_Blink{7100, true, "1"};
+    std::array<std::pair<const char*, platform::Timer*>, 6> timers();
+
+    // Float moves on every other tick; Chimed holds from the hour display to its end.
+    std::int16_t FloatStep = 0;
+    bool Chimed = false;
+
+    void Form_Load();
+    void Form_Unload();
+    // The tray icon's mouse messages arrive here, the message number in x.
+    void Form_MouseMove(int button, int shift, double x, double y);
+    void lbl_title_MouseDown(int button);
+
+    void Blink();
+    void Breathe();
+    void Tmr_Blink_Timer();
+    void Tmr_Breathe_Timer();
+    void Tmr_Chime_Timer();
+    void Tmr_Error_Timer();
+    void Tmr_Float_Timer();
+    void Tmr_Rnd_Timer();
+
+    // Shows the picture file, drawn unscaled at the top-left corner. A file that is missing or
+    // no picture leaves the current picture in place.
+    void setPicture(const QString& path);
+    // The file shown, or empty while the built-in picture shows.
+    const QString& picturePath() const { return picturePath_; }
+    const QImage& picture() const { return frame_.image; }
+
+    // Position and size in twips. A position reads back exactly as set while the window stays
+    // where it was put, although the window itself lies on whole pixels.
+    void moveTwips(double left, double top, double width, double height);
+    void moveTwips(double left, double top);
+    double leftTwips() const;
+    double topTwips() const;
+    double widthTwips() const { return width() * TwipsPerPixel; }
+    double heightTwips() const { return height() * TwipsPerPixel; }
+
+    // Shape the window by its key colour from now on.
+    void setKeyColourShaping(bool on);
+    const QRegion& shape() const { return appliedShape_; }
+
+signals:
+    // Every picture shown, in order; a blink shows ten.
+    void pictureShown(const QString& path);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refreshShape();
+
+    QString picturePath_;
+    Frame frame_;
+    QHash<QString, Frame> frames_;
+    bool shaping_ = false;
+    QRegion appliedShape_;
+    double setLeft_ = 0, setTop_ = 0;
+    QPoint setAt_{-1000000, -1000000};
+    QPoint placedAt_;
+    bool checkPlacement_ = false;
+};
+
+} // namespace bramblet

@@ -1,0 +1,274 @@
+#include "MdlMain.h"
+
+#include "FrmAbout.h"
+#include "FrmMain.h"
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/NativePath.h"
+#include "platform/Process.h"
+#include "platform/SettingsStore.h"
+#include "platform/Sound.h"
+#include "platform/TrayIcon.h"
+#include "platform/VbError.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPointer>
+
+#include <cmath>
+#include <memory>
+
+#ifndef BRAMBLET_VERSION_MAJOR
+#define BRAMBLET_VERSION_MAJOR 1
+#define BRAMBLET_VERSION_MINOR 0
+#define BRAMBLET_VERSION_PATCH 0
+#endif
+
+namespace bramblet::MdlMain {
+
+namespace {
+
+std::unique_ptr<FrmMain> mainForm;
+QPointer<FrmAbout> aboutForm;
+bool shuttingDown = false;
+
+const QString FormSection = QStringLiteral("Form");
+
+// A stored position, or the default when the value is not a number.
+double storedTwips(const QString& key) {
+    const QString text =
+        platform::SettingsStore::get().read(AppName, FormSection, key, QStringLiteral("300"));
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 300.0;
+}
+
+QString wholeTwips(double twips) {
+    return QString::number(std::llround(twips));
+}
+
+void trayMessage(int message) {
+    if (frmMainLoaded())
+        frmMain().Form_MouseMove(0, 0, message, 0);
+}
+
+} // namespace
+
+FrmMain& frmMain() {
+    if (!mainForm) {
+        mainForm = std::make_unique<FrmMain>();
+        mainForm->Form_Load();
+    }
+    return *mainForm;
+}
+
+bool frmMainLoaded() {
+    return mainForm != nullptr;
+}
+
+FrmAbout& frmAbout() {
+    if (!aboutForm) {
+        aboutForm = new FrmAbout();
+        aboutForm->Form_Load();
+    }
+    return *aboutForm;
+}
+
+bool frmAboutLoaded() {
+    return !aboutForm.isNull();
+}
+
+void unloadFrmAbout() {
+    if (!aboutForm)
+        return;
+    aboutForm->hide();
+    // Later: the click that unloads it may still be running inside it.
+    aboutForm->deleteLater();
+    aboutForm.clear();
+}
+
+void Startup() {
+    platform::Process& process = platform::Process::get();
+    if (!process.lockSingleInstance(AppName.toStdString()))
+        process.endNow(0);
+
+    FrmMain& form = frmMain();
+    Translucent(&form);
+    form.hide();
+    PlaySound(QStringLiteral("open"));
+    form.lbl_title->resize(form.lbl_title->width(), form.height());
+    form.moveTwips(storedTwips(QStringLiteral("Left")), storedTwips(QStringLiteral("Top")), 1575, 2100);
+    form.show();
+    ApplyChime(true);
+    platform::TrayIcon::get().onMessage(trayMessage);
+    UpdateIconTray(1);
+}
+
+void ShutdownBuddy() {
+    FrmMain& form = frmMain();
+    Active(1);
+    platform::Clock::get().processEvents();
+    platform::SettingsStore& settings = platform::SettingsStore::get();
+    settings.write(AppName, FormSection, QStringLiteral("Top"), wholeTwips(form.topTwips()));
+    settings.write(AppName, FormSection, QStringLiteral("Left"), wholeTwips(form.leftTwips()));
+    PlaySound(QStringLiteral("close"));
+    platform::TrayIcon::get().remove();
+    PauseMs(2000);
+}
+
+void CloseBuddy() {
+    // A second close while the goodbye plays changes nothing.
+    if (shuttingDown)
+        return;
+    shuttingDown = true;
+    frmMain().Form_Unload();
+    frmMain().hide();
+    unloadFrmAbout();
+    platform::Process::get().endNow(0);
+}
+
+void SetTranslucent(QWidget* window, QRgb colourKey, int alpha, std::uint8_t flags) {
+    try {
+        if (alpha < 0 || alpha > 255)
+            throw platform::VbError::standard(platform::vberr::Overflow, AppName.toStdString());
+        if (flags & 2)
+            window->setWindowOpacity(alpha / 255.0);
+        if (flags & 1) {
+            // The shape mask stands for the colour key, and it knows one colour only.
+            if (colourKey != KeyColour)
+                throw platform::VbError::standard(platform::vberr::InvalidCall, AppName.toStdString());
+            if (auto* buddy = dynamic_cast<FrmMain*>(window))
+                buddy->setKeyColourShaping(true);
+            else
+                window->setMask(opaqueRegion(window->grab().toImage()));
+        }
+    } catch (const platform::VbError& error) {
+        platform::Dialogs::get().messageBox(
+            QString::fromStdString(error.description() + " Source : " + error.source()), AppName,
+            platform::MessageIcon::None, platform::MessageButtons::Ok);
+    }
+}
+
+void Translucent(QWidget* window) {
+    SetTranslucent(window, KeyColour, 0, 1);
+    if (!(window->windowFlags() & Qt::WindowStaysOnTopHint))
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+QString trayTipField(const QString& timeWord, const QString& mood) {
+    const QString tip = QStringLiteral("Bramblet %1.%2.0.%3\r\nBrimTime: %4\r\nBrimMood: %5")
+                            .arg(BRAMBLET_VERSION_MAJOR)
+                            .arg(BRAMBLET_VERSION_MINOR)
+                            .arg(BRAMBLET_VERSION_PATCH)
+                            .arg(timeWord, mood);
+    return (tip + QChar(0)).leftJustified(64, QLatin1Char(' '), true);
+}
+
+void UpdateIconTray(std::int16_t mode) {
+    const QString field = trayTipField(GetTime(), GetMood());
+    // What the tray shows: the text up to its terminating zero, one line per line break.
+    QString shown = field.left(field.indexOf(QChar(0)) < 0 ? field.size() : field.indexOf(QChar(0)));
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QIcon icon = frmMain().windowIcon();
+    if (mode == 1)
+        platform::TrayIcon::get().add(icon, shown);
+    else
+        platform::TrayIcon::get().modify(icon, shown);
+}
+
+QString GetMood() {
+    return QStringLiteral("Happy");
+}
+
+QString GetTime() {
+    const int hour = platform::Clock::get().now().toString(QStringLiteral("HH")).toInt();
+    QString word;
+    if (hour <= 6)
+        word = QStringLiteral("Night");
+    else if (hour <= 10)
+        word = QStringLiteral("Morning");
+    else if (hour <= 12)
+        word = QStringLiteral("Mid-Day");
+    else if (hour <= 17)
+        word = QStringLiteral("Afternoon");
+    else if (hour <= 20)
+        word = QStringLiteral("Evening");
+    else
+        word = QStringLiteral("Night");
+    if (word == QLatin1String("Night"))
+        frmAbout().mnuSleep_Click();
+    return word;
+}
+
+void Active(std::int16_t awake) {
+    FrmMain& form = frmMain();
+    if (awake != 0) {
+        form.setPicture(QString::fromStdString(platform::inProgramFolder("/Images/Blink/0.gif")));
+        EnableTimers(true);
+        Asleep = false;
+    } else {
+        form.setPicture(QString::fromStdString(platform::inProgramFolder("/Images/Rnd/Sleep.gif")));
+        EnableTimers(false);
+        PlaySound(QStringLiteral("sleep"));
+        Asleep = true;
+    }
+}
+
+void PlaySound(const QString& name) {
+    const QString path =
+        QString::fromStdString(platform::inProgramFolder(("/Sounds/" + name + ".wav").toStdString()));
+    const std::string device = ("\"" + path.trimmed() + "\"").toStdString();
+    platform::Sound& sound = platform::Sound::get();
+    sound.sendString("close " + device);
+    sound.sendString("open " + device);
+    sound.sendString("play " + device);
+}
+
+void PauseMs(std::int32_t ms) {
+    platform::Clock& clock = platform::Clock::get();
+    if (ms > 0)
+        clock.sleepMs(static_cast<std::uint32_t>(ms));
+    clock.processEvents();
+}
+
+void EnableTimers(bool on) {
+    for (auto& [name, timer] : frmMain().timers()) {
+        if (QString::fromStdString(timer->tag()).toInt() == 1)
+            timer->setEnabled(on);
+    }
+}
+
+void ApplyFloat(bool on) {
+    frmMain().Tmr_Float.setEnabled(on);
+}
+
+void ApplyChime(bool on) {
+    frmMain().Tmr_Chime.setEnabled(on);
+}
+
+QString generalDate(const QDateTime& when) {
+    // The short date and the time with seconds; the locale's long time form without its zone.
+    const QLocale locale;
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    time.remove(QLatin1Char('t'));
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(when.time(), time.trimmed());
+}
+
+QString programPath() {
+    const QString folder = QString::fromStdString(platform::programFolder());
+    return folder + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+void resetForTests() {
+    unloadFrmAbout();
+    mainForm.reset();
+    Asleep = false;
+    shuttingDown = false;
+    popupMenu = [](QMenu& menu, QPoint at) { menu.exec(at); };
+}
+
+} // namespace bramblet::MdlMain

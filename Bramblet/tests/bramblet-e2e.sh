@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Bramblet on a real desktop (Xvfb + openbox): she opens at her saved place, shows exactly her
+# picture with the desktop behind her wherever the picture is key green, keeps out of the task
+# list, and when the window manager closes her window she saves where she stands and ends.
+# Usage: bramblet-e2e.sh DIST_DIR [SHOT_DIR]   (SHOT_DIR keeps the screenshots)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+dist=$(cd "$1" && pwd)
+shots=${2:-}
+IM=/usr/bin/convert
+[ -x "$IM" ] || IM=convert
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/bramblet.log" ] && sed 's/^/  bramblet: /' "$work/bramblet.log" >&2
+    [ -f "$work/config/Bramblet/Bramblet.ini" ] && sed 's/^/  Bramblet.ini: /' "$work/config/Bramblet/Bramblet.ini" >&2
+    exit 1
+}
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+    local tries=$1
+    shift
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+# The program folder as staged, and a user whose Bramblet last stood at (3000, 1500) twips.
+mkdir -p "$work/prog" "$work/config/Bramblet" "$work/home"
+cp -p "$dist/Bramblet" "$work/prog/"
+cp -rp "$dist/Images" "$dist/Sounds" "$work/prog/"
+printf '[Form]\nLeft=3000\nTop=1500\n' >"$work/config/Bramblet/Bramblet.ini"
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 100 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+
+# Early afternoon in her time zone: awake, and no full hour comes by during the test.
+now=$((10#$(date -u +%H) * 60 + 10#$(date -u +%M)))
+shift_min=$(((13 * 60 + 30 - now + 1440) % 1440))
+[ "$shift_min" -gt 720 ] && shift_min=$((shift_min - 1440))
+if [ "$shift_min" -ge 0 ]; then sign=-; else sign=+; shift_min=$((-shift_min)); fi
+export TZ="BRT${sign}$((shift_min / 60)):$(printf %02d $((shift_min % 60)))"
+export XDG_CONFIG_HOME="$work/config" HOME="$work/home" SDL_AUDIODRIVER=dummy
+unset QT_QPA_PLATFORM
+
+# What the desktop shows where she will stand, before she is there.
+import -window root -crop 105x140+200+100 +repage "$work/desktop.png"
+
+"$work/prog/Bramblet" >"$work/bramblet.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+buddy_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        if [ "$WIDTH" -eq 105 ] && [ "$HEIGHT" -eq 140 ]; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 1
+}
+wait_for 150 buddy_window || fail "no Bramblet window appeared"
+win=$(buddy_window)
+
+client() { # window: its client area's left and top on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'
+}
+read -r x y < <(client "$win")
+[ "$x" -eq 200 ] && [ "$y" -eq 100 ] || fail "she opened at ($x, $y), not at the saved (200, 100)"
+xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "her window is not kept above others"
+
+# The screen shows one of her pictures exactly where it is not key green and the desktop where
+# it is: the shape lets the green through. Her first blink replaces the built-in picture, so
+# any of the two may be showing.
+sleep 0.5
+import -window root -crop 105x140+200+100 +repage "$work/shot.png"
+[ -n "$shots" ] && mkdir -p "$shots" && cp "$work/shot.png" "$shots/bramblet-open.png"
+matched=""
+for picture in "$here/../art/builtin/Bramblet.png" "$here/../art/Images/Blink/0.gif"; do
+    "$IM" "$work/desktop.png" \( "$picture" -transparent '#00ff00' \) -composite "$work/expected.png"
+    diff=$(compare -metric AE "$work/expected.png" "$work/shot.png" null: 2>&1 || true)
+    if [ "$diff" = 0 ]; then matched=$picture; break; fi
+done
+[ -n "$matched" ] || fail "the screen does not show her picture over the desktop ($diff pixels differ)"
+green=$("$IM" "$work/shot.png" -fill black +opaque '#00ff00' -fill white -opaque '#00ff00' -format '%[fx:int(mean*w*h+0.5)]' info:)
+[ "$green" -eq 0 ] || fail "$green key-green pixels show on the screen"
+
+# The window manager moves her, then closes her window: she saves the new place and ends.
+xdotool windowmove --sync "$win" 300 200 || true
+wait_for 50 test "$(client "$win")" = "300 200" || fail "the window manager could not move her"
+start=$(date +%s%N)
+wmctrl -i -c "$win"
+status=0
+for _ in $(seq 1 100); do
+    grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null || ! kill -0 "$pid" 2>/dev/null ||
+    fail "she did not end within 10 seconds of the close"
+wait "$pid" || status=$?
+took=$((($(date +%s%N) - start) / 1000000))
+[ "$status" -eq 0 ] || fail "she ended with status $status"
+[ "$took" -ge 2000 ] || fail "she ended after $took ms, before her goodbye could play"
+grep -qx 'Left=4500' "$work/config/Bramblet/Bramblet.ini" || fail "Left was not saved as 4500"
+grep -qx 'Top=3000' "$work/config/Bramblet/Bramblet.ini" || fail "Top was not saved as 3000"
+echo "bramblet e2e: opened at her place, see-through green ($(basename "$matched")), closed by the window manager in $took ms, place saved"

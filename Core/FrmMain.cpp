@@ -131,7 +131,8 @@ void FrmMain::Form_Unload() { MdlMain::ShutdownBuddy(); }
 void FrmMain::closeEvent(QCloseEvent* event) {
     // Closing the window (window manager, log-out) is the unload: ShutdownBuddy saves and ends.
     event->ignore();
-    Form_Unload();
+    if (!MdlMain::ShuttingDown)
+        Form_Unload();
 }
 
 void FrmMain::Form_MouseMove(int, int, double x, double) {

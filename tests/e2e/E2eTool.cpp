@@ -1,0 +1,85 @@
+// Small helpers for the desktop tests:
+//   mk_e2e_tool make-buddy FOLDER          writes the test buddy's asset tree and description
+//   mk_e2e_tool close WINDOW               closes a window as the window manager's close
+//                                          button does (WM_DELETE_WINDOW)
+//   mk_e2e_tool minimal-window             a frameless, shaped Qt window doing nothing: the
+//                                          yardstick for the buddy's idle cost
+#include "TestBuddy.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// What a window manager sends when its close button is pressed: WM_DELETE_WINDOW in a
+// WM_PROTOCOLS message to the window itself. (openbox here does not act on _NET_CLOSE_WINDOW
+// requests from other clients for this window, so the test speaks for it.)
+int closeWindow(unsigned long window) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window);
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    xcb_disconnect(c);
+    return 0;
+}
+
+class MinimalWindow : public QWidget {
+public:
+    MinimalWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+        image_ = testbuddy::frame(80, 60, 0);
+        setGeometry(100, 100, 80, 60);
+        setMask(QRegion(10, 10, 60, 40, QRegion::Ellipse));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, image_); }
+
+private:
+    QImage image_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "make-buddy" && argc == 3) {
+        testbuddy::writeBuddy(argv[2]);
+        return 0;
+    }
+    if (command == "close" && argc == 3)
+        return closeWindow(std::strtoul(argv[2], nullptr, 0));
+    if (command == "minimal-window") {
+        QApplication app(argc, argv);
+        MinimalWindow window;
+        window.show();
+        return QApplication::exec();
+    }
+    std::fprintf(stderr, "usage: mk_e2e_tool make-buddy FOLDER | close WINDOW | minimal-window\n");
+    return 2;
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Runs a command on a private X desktop of its own: Xvfb (the server picks a free display),
+# openbox as the window manager and, with --tray, trayer as the notification area. Home,
+# configuration and runtime folders are fresh temporary ones. Everything started here is ended
+# afterwards; the command's exit status is the script's.
+# Usage: desktop-session.sh [--tray] [--size WxH] COMMAND [ARGS...]
+# Works as root and without any display (CI).
+set -euo pipefail
+tray=0
+size=1024x768
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --tray) tray=1; shift ;;
+    --size) size=$2; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+    esac
+done
+[ $# -gt 0 ] || { echo "usage: $0 [--tray] [--size WxH] COMMAND [ARGS...]" >&2; exit 2; }
+
+session=$(mktemp -d)
+pids=()
+cleanup() {
+    local p
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        p=${pids[$i]}
+        kill "$p" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$session"
+}
+trap cleanup EXIT
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+    local tries=$1
+    shift
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+mkdir -p "$session/home" "$session/config" "$session/runtime"
+chmod 700 "$session/runtime"
+export HOME="$session/home" XDG_CONFIG_HOME="$session/config" XDG_RUNTIME_DIR="$session/runtime"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY SESSION_MANAGER
+
+exec 3>"$session/display"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -br >"$session/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+if ! wait_for 100 test -s "$session/display"; then
+    echo "desktop-session: Xvfb did not start" >&2
+    cat "$session/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n1 "$session/display")"
+openbox --sm-disable >"$session/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 100 xprop -root _NET_SUPPORTING_WM_CHECK || { echo "desktop-session: openbox did not start" >&2; exit 1; }
+if [ "$tray" = 1 ]; then
+    trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 --SetDockType true \
+        >"$session/trayer.log" 2>&1 &
+    pids+=($!)
+    has_tray() { xwininfo -root -tree | grep -qi trayer; }
+    wait_for 50 has_tray || echo "desktop-session: no tray window yet" >&2
+fi
+
+set +e
+"$@"
+status=$?
+set -e
+exit "$status"

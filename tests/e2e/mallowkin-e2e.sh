@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Mallowkin on a real desktop (run inside desktop-session.sh): a staged program folder whose
+# buddy module is a script that copies a test buddy into Buddies/. Shows that the window is mapped
+# at the saved place and see-through where its picture is pure green, that "debug" writes a
+# Debug.log with the seven timers, that a second start ends at once, that a sound really plays
+# through SDL2_mixer, and that closing the window through the window manager or ending the
+# program with SIGTERM saves its place.
+# Usage: mallowkin-e2e.sh MALLOWKIN E2E_TOOL
+set -euo pipefail
+mallowkin=$1
+tool=$2
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/mallowkin.log" ] && sed 's/^/  mallowkin: /' "$work/mallowkin.log" >&2
+    [ -f "$prog/Debug.log" ] && sed 's/^/  Debug.log: /' "$prog/Debug.log" >&2
+    exit 1
+}
+wait_for() {
+    local tries=$1
+    shift
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+running() { [ -d "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
+not_running() { ! running "$1"; }
+setting() { # section key
+    awk -F= -v s="[$1]" -v k="$2" '/^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' \
+        "$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
+}
+buddy_window() { xdotool search --onlyvisible --name '^Mallowkin$' | head -n1; }
+origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'; }
+pixel() { # x y: the screen's colour there as r,g,b
+    import -window root "$work/shot.png"
+    convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+
+# The staged program folder, the test buddy's files beside it, and a module that copies them in.
+prog="$work/prog"
+mkdir -p "$prog/Buddies" "$XDG_CONFIG_HOME/Mallowkin"
+cp "$mallowkin" "$prog/Mallowkin"
+"$tool" make-buddy "$work/fixture"
+cat >"$prog/Buddies/TestBuddy.exe" <<EOS
+#!/bin/sh
+[ "\$1" = -Extract ] || exit 2
+cp -R "$work/fixture/." "\$(dirname "\$0")/"
+EOS
+chmod +x "$prog/Buddies/TestBuddy.exe"
+printf '[File]\nEXEname=TestBuddy.exe\n[Form]\nLeft=1500\nTop=1200\n' >"$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
+
+echo "== mapped at the saved place, with sound, in debug mode"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$prog/Mallowkin" /debug >"$work/mallowkin.log" 2>&1 &
+pid=$!
+pids+=($pid)
+wait_for 100 buddy_window || fail "no buddy window"
+wid=$(buddy_window)
+wait_for 50 test "$(origin "$wid")" = "100,80" || fail "window at $(origin "$wid"), not at 1500,1200 twips"
+xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "window is in the task list"
+xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "window is not kept on top"
+
+echo "== see-through where the picture is pure green"
+sleep 0.5
+# The frame: pure green around a figure of colour 40,30,120, one pixel of green 254 at 1,1.
+[ "$(pixel 100 80)" = "0,0,0" ] || fail "pure green corner shows $(pixel 100 80), not the black desktop"
+[ "$(pixel 101 81)" = "0,254,0" ] || fail "green 254 shows $(pixel 101 81)"
+[ "$(pixel 140 110)" = "40,30,120" ] || fail "the figure shows $(pixel 140 110)"
+
+echo "== Debug.log lists the seven timers"
+wait_for 50 test -s "$prog/Debug.log" || fail "no Debug.log"
+for timer in Tmr_WindowDock Tmr_Chime Tmr_Error Tmr_Float Tmr_Rnd Tmr_Breathe Tmr_Blink; do
+    grep -q "^$timer: \(True\|False\)" "$prog/Debug.log" || fail "Debug.log lacks $timer"
+done
+grep -q "Error generated" "$prog/Debug.log" && fail "Debug.log reports an error"
+
+echo "== the open sound played through SDL2_mixer"
+wait_for 50 test -s "$work/audio.raw" || fail "no audio output"
+[ "$(tr -d '\000' <"$work/audio.raw" | head -c 16 | wc -c)" -gt 0 ] || fail "only silence came out"
+
+echo "== a second start ends at once"
+start=$(date +%s%N)
+timeout 10 "$prog/Mallowkin" debug >/dev/null 2>&1 || fail "second instance ended with status $?"
+[ $(( ($(date +%s%N) - start) / 1000000 )) -lt 3000 ] || fail "second instance took too long"
+running "$pid" || fail "the first instance ended too"
+
+echo "== closing through the window manager saves the place"
+xdotool windowmove "$wid" 300 200
+wait_for 50 test "$(origin "$wid")" = "300,200" || fail "window did not move"
+"$tool" close "$wid"
+wait_for 100 not_running "$pid" || fail "the buddy did not end when closed"
+[ "$(setting Form Left)" = 4500 ] || fail "Form/Left is $(setting Form Left)"
+[ "$(setting Form Top)" = 3000 ] || fail "Form/Top is $(setting Form Top)"
+[ "$(setting Dock Free)" = True ] || fail "Dock/Free is $(setting Dock Free)"
+
+echo "== SIGTERM (log-out) saves the place as well"
+SDL_AUDIODRIVER=dummy "$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
+pid=$!
+pids+=($pid)
+wait_for 100 buddy_window || fail "no buddy window at the second run"
+wid=$(buddy_window)
+wait_for 50 test "$(origin "$wid")" = "300,200" || fail "not placed where it was closed: $(origin "$wid")"
+xdotool windowmove "$wid" 150 120
+wait_for 50 test "$(origin "$wid")" = "150,120" || fail "window did not move"
+kill -TERM "$pid"
+wait_for 100 not_running "$pid" || fail "the buddy did not end on SIGTERM"
+[ "$(setting Form Left)" = 2250 ] || fail "Form/Left is $(setting Form Left) after SIGTERM"
+[ "$(setting Form Top)" = 1800 ] || fail "Form/Top is $(setting Form Top) after SIGTERM"
+echo "all desktop checks passed"

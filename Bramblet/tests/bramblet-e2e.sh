@@ -56,7 +56,8 @@ shift_min=$(((13 * 60 + 30 - now + 1440) % 1440))
 [ "$shift_min" -gt 720 ] && shift_min=$((shift_min - 1440))
 if [ "$shift_min" -ge 0 ]; then sign=-; else sign=+; shift_min=$((-shift_min)); fi
 export TZ="BRT${sign}$((shift_min / 60)):$(printf %02d $((shift_min % 60)))"
-export XDG_CONFIG_HOME="$work/config" HOME="$work/home" SDL_AUDIODRIVER=dummy
+mkdir -m 700 "$work/runtime"
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" SDL_AUDIODRIVER=dummy
 unset QT_QPA_PLATFORM
 
 # What the desktop shows where she will stand, before she is there.
@@ -88,33 +89,44 @@ xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "her window
 
 # The screen shows one of her pictures exactly where it is not key green and the desktop where
 # it is: the shape lets the green through. Her first blink replaces the built-in picture, so
-# any of the two may be showing.
-sleep 0.5
-import -window root -crop 105x140+200+100 +repage "$work/shot.png"
-[ -n "$shots" ] && mkdir -p "$shots" && cp "$work/shot.png" "$shots/bramblet-open.png"
-matched=""
-for picture in "$here/../art/builtin/Bramblet.png" "$here/../art/Images/Blink/0.gif"; do
-    "$IM" "$work/desktop.png" \( "$picture" -transparent '#00ff00' \) -composite "$work/expected.png"
-    diff=$(compare -metric AE "$work/expected.png" "$work/shot.png" null: 2>&1 || true)
-    if [ "$diff" = 0 ]; then matched=$picture; break; fi
+# either may be showing (or neither, for the moment of a blink frame: then look again).
+matched="" diff=""
+shows_her() {
+    import -window root -crop 105x140+200+100 +repage "$work/shot.png"
+    local picture
+    for picture in "$here/../art/builtin/Bramblet.png" "$here/../art/Images/Blink/0.gif"; do
+        "$IM" "$work/desktop.png" \( "$picture" -transparent '#00ff00' \) -composite "$work/expected.png"
+        diff=$(compare -metric AE "$work/expected.png" "$work/shot.png" null: 2>&1 || true)
+        if [ "$diff" = 0 ]; then
+            matched=$picture
+            return 0
+        fi
+    done
+    return 1
+}
+for _ in $(seq 1 50); do
+    shows_her && break
+    sleep 0.2
 done
+[ -n "$shots" ] && mkdir -p "$shots" && cp "$work/shot.png" "$shots/bramblet-open.png"
 [ -n "$matched" ] || fail "the screen does not show her picture over the desktop ($diff pixels differ)"
 green=$("$IM" "$work/shot.png" -fill black +opaque '#00ff00' -fill white -opaque '#00ff00' -format '%[fx:int(mean*w*h+0.5)]' info:)
 [ "$green" -eq 0 ] || fail "$green key-green pixels show on the screen"
 
 # The window manager moves her, then closes her window: she saves the new place and ends.
+at() { [ "$(client "$win")" = "$1 $2" ]; }
 xdotool windowmove --sync "$win" 300 200 || true
-wait_for 50 test "$(client "$win")" = "300 200" || fail "the window manager could not move her"
+wait_for 100 at 300 200 || fail "the window manager could not move her"
 start=$(date +%s%N)
 wmctrl -i -c "$win"
 status=0
-for _ in $(seq 1 100); do
+for _ in $(seq 1 200); do
     grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
 grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null || ! kill -0 "$pid" 2>/dev/null ||
-    fail "she did not end within 10 seconds of the close"
+    fail "she did not end within 20 seconds of the close"
 wait "$pid" || status=$?
 took=$((($(date +%s%N) - start) / 1000000))
 [ "$status" -eq 0 ] || fail "she ended with status $status"

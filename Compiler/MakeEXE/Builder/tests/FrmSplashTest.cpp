@@ -22,7 +22,14 @@ public:
     }
 };
 
+// The offscreen platform warns at every opacity step; the test reads the opacity back instead.
+void quietAboutOpacity(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains(QLatin1String("window opacity")))
+        qt_message_output(type, context, message);
+}
+
 TEST(FrmSplash, FadesInAndOutThenHandsOverToTheMainWindow) {
+    const QtMessageHandler previous = qInstallMessageHandler(quietAboutOpacity);
     platform::fake::FakePlatform fakes;
     FrmSplash splash;
     EXPECT_EQ(splash.size(), QSize(350, 150));
@@ -56,6 +63,7 @@ TEST(FrmSplash, FadesInAndOutThenHandsOverToTheMainWindow) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(window->windowTitle(), "Mallowkin buddy maker");
+    qInstallMessageHandler(previous);
 }
 
 } // namespace

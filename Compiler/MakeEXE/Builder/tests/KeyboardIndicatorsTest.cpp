@@ -1,16 +1,13 @@
 // The X keyboard lights through the real backend: a private Xvfb server, its lock keys
 // pressed with xdotool.
+#include "PrivateDisplay.h"
+
 #include "platform/x11/XkbKeyboardIndicators.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <thread>
+#include <string>
 
 namespace {
 
@@ -39,26 +36,15 @@ TEST(XkbKeyboardIndicators, EveryLightIsOffWithoutADisplay) {
 }
 
 TEST(XkbKeyboardIndicators, ReadsTheLockKeysOfTheServer) {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xvfb.isEmpty() || xdotool.isEmpty())
+    PrivateDisplay display;
+    if (PrivateDisplay::tool("xdotool").isEmpty() || !display.start(false))
         GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup installs them)";
-
-    QProcess server;
-    server.setProgram(xvfb);
-    // -displayfd picks a free display number and reports it.
-    server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
-    server.start();
-    ASSERT_TRUE(server.waitForReadyRead(10000));
-    const QString display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
-    ScopedEnv env("DISPLAY", display.toLatin1().constData());
+    ScopedEnv env("DISPLAY", display.name().toLatin1().constData());
 
     auto press = [&](const char* key) {
-        QProcess tool;
-        tool.start(xdotool, {QStringLiteral("key"), QLatin1String(key)});
-        ASSERT_TRUE(tool.waitForFinished(10000));
-        ASSERT_EQ(tool.exitCode(), 0);
+        int exitCode = -1;
+        display.run("xdotool", {QStringLiteral("key"), QLatin1String(key)}, &exitCode);
+        ASSERT_EQ(exitCode, 0);
     };
     platform::XkbKeyboardIndicators keys;
     EXPECT_FALSE(keys.capsLock());
@@ -71,7 +57,4 @@ TEST(XkbKeyboardIndicators, ReadsTheLockKeysOfTheServer) {
     press("Caps_Lock");
     EXPECT_FALSE(keys.capsLock());
     EXPECT_TRUE(keys.numLock());
-
-    server.terminate();
-    server.waitForFinished(5000);
 }

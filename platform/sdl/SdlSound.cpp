@@ -1,5 +1,7 @@
 #include "SdlSound.h"
 
+#include <QTimer>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -18,19 +20,28 @@ bool isMp3(const std::string& path) {
 }
 } // namespace
 
-SdlSound::SdlSound() = default;
+SdlSound::SdlSound(int idleCloseMs) : idleCloseMs_(idleCloseMs) {}
 
 SdlSound::~SdlSound() {
-    if (audio_ != Audio::Open)
+    if (audio_ != Audio::Open && audio_ != Audio::Idle)
         return;
     while (!devices_.empty())
         close(devices_.begin()->first);
-    Mix_CloseAudio();
+    if (audio_ == Audio::Open)
+        Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlSound::ensureAudio() {
+    if (audio_ == Audio::Idle) {
+        // Same driver, same request: the device comes back in the format the loaded sounds have.
+        audio_ = Audio::Missing;
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            Mix_AllocateChannels(32);
+            audio_ = Audio::Open;
+        }
+    }
     if (audio_ == Audio::Untried) {
         audio_ = Audio::Missing;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -55,7 +66,8 @@ int SdlSound::sendString(std::string_view command) {
     const std::string& verb = parsed->verb;
     if (verb != "open" && verb != "play" && verb != "stop" && verb != "close")
         return mci::BadCommand;
-    if (!ensureAudio())
+    // Stopping and closing need no device; opening (loading) and playing do.
+    if ((verb == "open" || verb == "play" || audio_ == Audio::Untried) ? !ensureAudio() : audio_ == Audio::Missing)
         return mci::NoDevice;
     if (verb == "open")
         return open(parsed->device);
@@ -90,11 +102,33 @@ int SdlSound::open(const std::string& path) {
 }
 
 int SdlSound::play(Device& device) {
+    closeAudioWhenIdle();
     if (device.music)
         return Mix_PlayMusic(device.music, 0) == 0 ? mci::Ok : mci::CannotOpen;
     stop(device);
     device.channel = Mix_PlayChannel(-1, device.chunk, 0);
     return device.channel >= 0 ? mci::Ok : mci::NoDevice;
+}
+
+void SdlSound::closeAudioWhenIdle() {
+    if (!idle_) {
+        idle_ = std::make_unique<QTimer>();
+        QObject::connect(idle_.get(), &QTimer::timeout, [this] {
+            if (audio_ != Audio::Open)
+                return;
+            if (Mix_Playing(-1) > 0 || Mix_PlayingMusic()) {
+                idle_->start(idleCloseMs_);
+                return;
+            }
+            // The loaded sounds stay; only the device and its mixing thread go.
+            for (auto& [path, device] : devices_)
+                device.channel = -1;
+            Mix_CloseAudio();
+            audio_ = Audio::Idle;
+        });
+        idle_->setSingleShot(true);
+    }
+    idle_->start(idleCloseMs_);
 }
 
 void SdlSound::stop(Device& device) {

@@ -3,7 +3,10 @@
 #include "../Sound.h"
 
 #include <map>
+#include <memory>
 #include <string>
+
+class QTimer;
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -13,14 +16,17 @@ namespace platform {
 // Media control strings on SDL2_mixer. WAV (and other short) files are loaded whole as chunks
 // and mixed on their own channels; MP3 files stream through the one music stream. The audio
 // device is opened at the first "open"; when there is none, every command is a quiet no-op.
+// An open audio device keeps a mixing thread awake, so it is closed again once nothing has
+// played for `idleCloseMs`, and reopened by the next "play".
 class SdlSound : public Sound {
 public:
-    SdlSound();
+    explicit SdlSound(int idleCloseMs = 5000);
     ~SdlSound() override;
     int sendString(std::string_view command) override;
 
     // Whether the device is still playing; for tests and the debug snapshot.
     bool isPlaying(const std::string& path) const;
+    bool audioOpen() const { return audio_ == Audio::Open; }
 
 private:
     struct Device {
@@ -33,8 +39,13 @@ private:
     int play(Device& device);
     void stop(Device& device);
     void close(const std::string& path);
+    void closeAudioWhenIdle();
 
-    enum class Audio { Untried, Open, Missing } audio_ = Audio::Untried;
+    int idleCloseMs_;
+    std::unique_ptr<QTimer> idle_;
+
+    // Idle: was open and was closed for quiet; the next play opens it again.
+    enum class Audio { Untried, Open, Idle, Missing } audio_ = Audio::Untried;
     std::map<std::string, Device> devices_;
 };
 

@@ -8,6 +8,8 @@
 #include "platform/sdl/SdlSound.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -101,6 +103,29 @@ TEST(SdlSound, DevicesAreFilesThatOverlapRestartAndStaySilentWhenMissing) {
     EXPECT_EQ(send("play \"" + dir.file("missing.wav") + "\""), platform::mci::NotOpen);
     EXPECT_EQ(send("open \"" + dir.file("bad.wav") + "\""), platform::mci::CannotOpen);
     EXPECT_EQ(send("seek \"" + a + "\" to start"), platform::mci::BadCommand);
+}
+
+TEST(SdlSound, TheAudioDeviceClosesWhenQuietAndComesBackForTheNextSound) {
+    app();
+    TempFolder dir;
+    dir.write("a.wav", wav(100));
+    const std::string a = "\"" + dir.file("a.wav") + "\"";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::SdlSound sound(150);
+    ASSERT_EQ(sound.sendString("open " + a), platform::mci::Ok);
+    ASSERT_EQ(sound.sendString("play " + a), platform::mci::Ok);
+    EXPECT_TRUE(sound.audioOpen());
+    auto runEvents = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    runEvents(600);
+    EXPECT_FALSE(sound.audioOpen()) << "closed once the sound had ended and nothing followed";
+    EXPECT_EQ(sound.sendString("stop " + a), platform::mci::Ok);
+    EXPECT_EQ(sound.sendString("play " + a), platform::mci::Ok);
+    EXPECT_TRUE(sound.audioOpen());
+    EXPECT_TRUE(sound.isPlaying(dir.file("a.wav")));
 }
 
 TEST(SdlSound, WithoutAnAudioDeviceEveryCommandIsAQuietNoOp) {

@@ -1,4 +1,5 @@
 #include "MdlMain.h"
+#include "FrmMenu.h"
 
 #include "platform/RealPlatform.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     // The words are looked for anywhere in the command line, as one text.
     QStringList words = QApplication::arguments();
     words.removeFirst();
+    // The context menu and the windows it opens join the runtime before it starts.
+    mallowkin::FrmMenu::connectToRuntime();
     mallowkin::MdlMain::Startup(words.join(QLatin1Char(' ')));
     return QApplication::exec();
 }

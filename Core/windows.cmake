@@ -7,3 +7,30 @@ target_link_libraries(mallowkin_credits PUBLIC platform_pure)
 
 mk_add_test(frm_about_credits_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/FrmAboutCreditsTest.cpp
   LIBS mallowkin_credits)
+
+if(TARGET mallowkin_core)
+  # Until the project has a web host of its own, the page lives under a reserved name.
+  set(MK_PROJECT_HOST "mallowkin.example" CACHE STRING "Host of the project's web page opened by About's Donate")
+
+  target_sources(mallowkin_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/SkinnedForm.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrmMenu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrmSettings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrmSelect.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrmAbout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrmChat.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrmGarden.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/windows.qrc
+  )
+  target_link_libraries(mallowkin_core PUBLIC controls mallowkin_credits)
+  target_compile_definitions(mallowkin_core PRIVATE MK_PROJECT_HOST="${MK_PROJECT_HOST}")
+
+  mk_add_test(frm_windows_tests QT_APP
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/tests/FrmMenuTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/FrmSettingsTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/FrmSelectTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/FrmAboutTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/FrmChatTest.cpp
+    LIBS mallowkin_core platform_fake core_test_buddy Qt6::Test)
+endif()

@@ -33,6 +33,9 @@ public:
     ~Runtime() { mallowkin::MdlMain::resetForTests(); }
 
     static QApplication& app() {
+        // A test program with its own main() already holds the application object.
+        if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return *running;
         static int argc = 1;
         static char name[] = "core_tests";
         static char* argv[] = {name, nullptr};

@@ -1,0 +1,188 @@
+#include "FrmAbout.h"
+
+#include "FrmMain.h"
+#include "MdlMain.h"
+
+#include "chameleonButton.h"
+#include "platform/Dialogs.h"
+#include "platform/NativePath.h"
+#include "platform/Shell.h"
+#include "platform/VbError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QResizeEvent>
+
+#ifndef MK_PROJECT_HOST
+#define MK_PROJECT_HOST "mallowkin.example"
+#endif
+
+namespace mallowkin {
+
+namespace {
+
+const credits::VbColour TextColour = 0xE0E0E0; // &HE0E0E0
+const credits::VbColour BackColour = 0x000000;
+
+QString folderFile(const char* literal) { return QString::fromStdString(platform::inProgramFolder(literal)); }
+QString programFolderSlash() { return QString::fromStdString(platform::programFolder()) + QLatin1Char('/'); }
+
+QColor toQColor(credits::VbColour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Replaces `path` with the bytes of a resource; false when it cannot.
+bool writeResource(const QString& resource, const QString& path) {
+    QFile in(resource);
+    QFile out(path);
+    return in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           out.write(in.readAll()) == in.size();
+}
+
+} // namespace
+
+CreditsBox::CreditsBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+void CreditsBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, canvas_);
+}
+
+void CreditsBox::resizeEvent(QResizeEvent* event) {
+    canvas_ = QImage(event->size(), QImage::Format_RGB32);
+    canvas_.fill(Qt::black);
+}
+
+FrmAbout::FrmAbout()
+    : SkinnedForm(QStringLiteral("About Mallowkin"), 5355, 3660, QStringLiteral(":/mallowkin/skins/About.png")) {
+    setObjectName(QStringLiteral("FrmAbout"));
+    picCredits = new CreditsBox(this);
+    picCredits->setGeometry(twipsRect(660, 1290, 4215, 1695));
+    font_ = designFont(QStringLiteral("Times New Roman"), 9.75);
+    picCredits->setFont(font_);
+    Timer1.onTimer([this] { Timer1_Timer(); });
+
+    chameleonButton1 = addButton(this, QStringLiteral("&Donate"), 630, 3060, 1935, 255);
+    chameleonButton2 = addButton(this, QStringLiteral("&Close"), 3540, 3060, 1365, 255);
+    QObject::connect(chameleonButton1, &chameleonButton::Click, this, [] { Navigate(projectPage()); });
+    QObject::connect(chameleonButton2, &chameleonButton::Click, this, [this] { unloadNow(); });
+    closeSpot = addCloseSpot(600, 300);
+    centreOnScreen();
+}
+
+QString FrmAbout::projectPage() { return QStringLiteral("https://" MK_PROJECT_HOST "/Mallowkin/"); }
+
+void FrmAbout::Navigate(const QString& NavTo) { platform::Shell::get().openUrl(NavTo); }
+
+bool FrmAbout::FileExists(const QString& path) {
+    if (path.isEmpty() || path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/')))
+        return false;
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() && !info.isHidden();
+}
+
+double FrmAbout::boxHeight() const { return picCredits->height() * double(TwipsPerPixel); }
+double FrmAbout::boxWidth() const { return picCredits->width() * double(TwipsPerPixel); }
+
+void FrmAbout::ShowMe() {
+    scroller_ = {};
+    x_.clear();
+    Timer1.setEnabled(false);
+
+    const QString creditsFile = folderFile("\\Credits.txt");
+    const QString musicFile = folderFile("\\About.mp3");
+    writeResource(QStringLiteral(":/mallowkin/resources/Credits.txt"), creditsFile);
+    if (!FileExists(musicFile))
+        writeResource(QStringLiteral(":/mallowkin/resources/About.mp3"), musicFile);
+    MdlMain::PlaySound(QStringLiteral("About.mp3"), programFolderSlash());
+    Translucent(this, false);
+    bringForward();
+    startCredits();
+}
+
+void FrmAbout::startCredits() {
+    const QFontMetricsF designed(font_);
+    const double heightA = designed.height() * TwipsPerPixel; // the height of a line of "A"
+    std::vector<std::string> lines;
+    QFile file(folderFile("\\Credits.txt"));
+    try {
+        const std::int16_t lead = credits::visibleLines(boxHeight(), heightA);
+        lines.assign(lead, std::string());
+        if (!file.exists())
+            throw platform::VbError::standard(platform::vberr::FileNotFound);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            throw platform::VbError::standard(platform::vberr::PathFileAccess);
+        while (!file.atEnd()) {
+            QByteArray line = file.readLine();
+            while (line.endsWith('\n') || line.endsWith('\r'))
+                line.chop(1);
+            lines.push_back(QString::fromUtf8(line).toStdString());
+        }
+        file.close();
+        file.remove();
+
+        Timer1.setInterval(15);
+        const credits::Geometry geometry = credits::measure(boxHeight(), heightA);
+        scroller_.start(std::move(lines), geometry, boxHeight());
+        normalColour_ = TextColour;
+
+        // The credits are drawn in another face; the measures above keep the designed one.
+        QFont drawn = font_;
+        drawn.setFamily(QStringLiteral("tahoma"));
+        drawn.setStyleHint(QFont::SansSerif); // where it is missing, a face of its kind
+        picCredits->setFont(drawn);
+        const QFontMetricsF metrics(drawn);
+        for (const std::string& line : scroller_.lines()) {
+            const double width = metrics.horizontalAdvance(QString::fromStdString(line)) * TwipsPerPixel;
+            x_.push_back(credits::centredLeft(boxWidth(), width));
+        }
+        ramp_ = credits::colourRamp(TextColour, BackColour);
+        Timer1.setEnabled(true);
+    } catch (...) {
+        file.close();
+        platform::Dialogs::get().messageBox(QStringLiteral("Could not load \\Credits.txt"), QStringLiteral(" About"),
+                                            platform::MessageIcon::Critical, platform::MessageButtons::Ok);
+        unloadNow();
+    }
+}
+
+void FrmAbout::Timer1_Timer() {
+    QImage& canvas = picCredits->canvas();
+    canvas.fill(toQColor(BackColour));
+    scroller_.tick();
+    if (scroller_.lines().empty())
+        return;
+
+    QPainter p(&canvas);
+    const double toPixels = 1.0 / TwipsPerPixel;
+    double y = scroller_.offset(); // twips
+    const QFont plain = picCredits->font();
+    QFont heading = plain;
+    heading.setBold(true);
+    heading.setUnderline(true);
+    for (const credits::DrawnLine& line : scroller_.frame()) {
+        const credits::VbColour colour = line.rampIndex < 0 ? normalColour_ : ramp_[line.rampIndex];
+        const std::string& stored = scroller_.lines()[line.entry];
+        const bool isHeading = credits::isHeading(stored);
+        const QFont& font = isHeading ? heading : plain;
+        const QString text = QString::fromStdString(isHeading ? credits::printedText(stored) : stored);
+        const QFontMetricsF metrics(font);
+        p.setFont(font);
+        p.setPen(toQColor(colour));
+        p.drawText(QPointF(x_[line.entry] * toPixels, y * toPixels + metrics.ascent()), text);
+        // The next line starts below this one, by its own printed height.
+        y += metrics.height() * TwipsPerPixel;
+    }
+    p.end();
+    picCredits->update();
+}
+
+void FrmAbout::Form_Unload() {
+    Timer1.setEnabled(false);
+    MdlMain::StopSound(QStringLiteral("About.mp3"), programFolderSlash());
+    const QString musicFile = folderFile("\\About.mp3");
+    if (FileExists(musicFile))
+        QFile::remove(musicFile); // still open elsewhere: it stays, unreported
+}
+
+} // namespace mallowkin

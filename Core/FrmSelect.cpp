@@ -1,0 +1,114 @@
+#include "FrmSelect.h"
+
+#include "FrmAbout.h"
+#include "FrmMain.h"
+#include "FrmMenu.h"
+#include "FrmSettings.h"
+#include "MdlMain.h"
+
+#include "chameleonButton.h"
+#include "platform/Dialogs.h"
+#include "platform/NativePath.h"
+#include "platform/SettingsStore.h"
+#include "platform/VbError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QListWidget>
+
+namespace mallowkin {
+
+namespace {
+QString CRLF() { return QStringLiteral("\r\n"); }
+
+void message(const QString& text) {
+    platform::Dialogs::get().messageBox(text, MdlMain::AppName, platform::MessageIcon::None,
+                                        platform::MessageButtons::Ok);
+}
+
+// The command line the program was started with, as Startup reads it.
+QString commandLine() {
+    if (!QCoreApplication::instance())
+        return {};
+    QStringList words = QCoreApplication::arguments();
+    if (!words.isEmpty())
+        words.removeFirst();
+    return words.join(QLatin1Char(' '));
+}
+} // namespace
+
+FrmSelect::FrmSelect()
+    : SkinnedForm(QStringLiteral("Select a buddy"), 5460, 3240, QStringLiteral(":/mallowkin/skins/Select.png")) {
+    setObjectName(QStringLiteral("FrmSelect"));
+
+    File1 = new QListWidget(this);
+    File1->setGeometry(twipsRect(600, 750, 1695, 2235));
+    File1->setFrameShape(QFrame::NoFrame);
+    File1->setSelectionMode(QAbstractItemView::SingleSelection);
+    QPalette pal = File1->palette();
+    pal.setColor(QPalette::Base, QColor(0x00, 0x00, 0xC0)); // &HC00000
+    pal.setColor(QPalette::Text, Qt::white);
+    pal.setColor(QPalette::Highlight, QColor(0xF0, 0xA0, 0x30));
+    pal.setColor(QPalette::HighlightedText, Qt::black);
+    File1->setPalette(pal);
+    File1->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+
+    Label1 = addLabel(this, QString(), 2370, 810, 2805, 1815);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    chameleonButton1 = addButton(this, QStringLiteral("&Apply"), 2580, 2700, 1185, 285);
+    chameleonButton2 = addButton(this, QStringLiteral("&Cancel"), 3960, 2700, 1215, 285);
+    QObject::connect(chameleonButton1, &chameleonButton::Click, this, [this] { Apply(); });
+    QObject::connect(chameleonButton2, &chameleonButton::Click, this, [this] { unloadNow(); });
+    closeSpot = addCloseSpot(600, 300);
+    centreOnScreen();
+}
+
+void FrmSelect::fillFileList(const QString& folder) {
+    const QDir dir(folder);
+    if (!dir.exists() || !dir.isReadable())
+        throw platform::VbError::standard(platform::vberr::PathNotFound);
+    // Plain files only (no hidden ones), matched and sorted without regard to letter case.
+    const QStringList names = dir.entryList({QStringLiteral("*.exe")}, QDir::Files | QDir::Readable,
+                                            QDir::Name | QDir::IgnoreCase);
+    File1->clear();
+    File1->addItems(names);
+    File1->setCurrentRow(-1);
+    File1->clearSelection();
+}
+
+void FrmSelect::Form_Load() {
+    Translucent(this, false);
+    try {
+        fillFileList(QString::fromStdString(platform::inProgramFolder("\\Buddies\\")));
+        Label1->setText(QStringLiteral("To change buddies, follow these three steps:") + CRLF() +
+                        QStringLiteral("1. Select a new buddy") + CRLF() + QStringLiteral("2. Press \"Apply\""));
+    } catch (...) {
+        message(QStringLiteral("An error has occured, please make sure that you have a folder called \"Buddies\" in ") +
+                QString::fromStdString(platform::programFolder()));
+        unloadNow();
+    }
+}
+
+QString FrmSelect::selectedName() const {
+    const QListWidgetItem* item = File1->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void FrmSelect::Apply() {
+    const QString name = selectedName();
+    if (name.isEmpty()) {
+        message(QStringLiteral("Please select a buddy before pressing apply"));
+        return;
+    }
+    platform::SettingsStore::get().write(MdlMain::AppName, QStringLiteral("File"), QStringLiteral("EXEname"), name);
+    message(QStringLiteral("New buddy applied, Mallowkin will now restart"));
+    unloadNow();
+    FrmAbout::unload();
+    FrmMenu::unload();
+    FrmSettings::unload();
+    MdlMain::Startup(commandLine());
+}
+
+} // namespace mallowkin

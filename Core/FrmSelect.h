@@ -1,0 +1,32 @@
+#pragma once
+
+#include "SkinnedForm.h"
+
+class QListWidget;
+class chameleonButton;
+
+namespace mallowkin {
+
+// The buddy selection: lists the buddy modules in the "Buddies" folder; Apply stores the
+// chosen one and starts the runtime over with it.
+class FrmSelect : public SkinnedForm, public SingleForm<FrmSelect> {
+public:
+    FrmSelect();
+
+    void Form_Load();
+    void Apply();
+
+    // The selected file name, empty while nothing is selected.
+    QString selectedName() const;
+
+    QListWidget* File1;
+    QLabel* Label1; // instructions
+    chameleonButton* chameleonButton1; // &Apply
+    chameleonButton* chameleonButton2; // &Cancel
+    QLabel* closeSpot;
+
+private:
+    void fillFileList(const QString& folder);
+};
+
+} // namespace mallowkin

@@ -1,0 +1,261 @@
+#include "FrmSettings.h"
+
+#include "Conversions.h"
+#include "FrmMain.h"
+#include "MdlMain.h"
+
+#include "SComboBox.h"
+#include "XPButton.h"
+#include "chameleonButton.h"
+#include "platform/NativePath.h"
+#include "platform/SettingsStore.h"
+#include "platform/StartupList.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+
+namespace mallowkin {
+
+namespace {
+
+const QString StartupName = QStringLiteral("Mallowkin");
+const QColor FaceColour(0xEC, 0xEC, 0xE6);     // &HE6ECEC
+const QColor ListColour(0xC0, 0xC0, 0xFF);     // &HFFC0C0
+const QColor ListBorderColour(0x80, 0x80, 0x80); // &H808080
+
+QString setting(const QString& section, const QString& key, const QString& fallback) {
+    return platform::SettingsStore::get().read(MdlMain::AppName, section, key, fallback);
+}
+void saveSetting(const QString& section, const QString& key, const QString& value) {
+    platform::SettingsStore::get().write(MdlMain::AppName, section, key, value);
+}
+
+// One step of the load: a failure abandons only this step.
+template <class Step> void guarded(Step step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+// A page: a borderless picture box showing the page picture.
+class PicturePage : public QWidget {
+public:
+    explicit PicturePage(QWidget* parent) : QWidget(parent), picture_(QStringLiteral(":/mallowkin/skins/SettingsPage.png")) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawPixmap(0, 0, picture_);
+    }
+
+private:
+    QPixmap picture_;
+};
+
+} // namespace
+
+FrmSettings::FrmSettings()
+    : SkinnedForm(QStringLiteral("Mallowkin Settings"), 11505, 7140, QStringLiteral(":/mallowkin/skins/Settings.png")) {
+    setObjectName(QStringLiteral("FrmSettings"));
+
+    // Pages lie outside the visible part of the window until one is shown.
+    PicGeneral = makePage(QStringLiteral("PicGeneral"), 6300, 300);
+    PicSound = makePage(QStringLiteral("PicSound"), 6300, 2100);
+    PicDock = makePage(QStringLiteral("PicDock"), 6300, 3900);
+    PicExtra = makePage(QStringLiteral("PicExtra"), 6300, 5400);
+
+    XPButton1 = addTab(QStringLiteral("General"), 510, 1425, XPButton::RoundLeft, PicGeneral);
+    XPButton2 = addTab(QStringLiteral("Sound"), 1560, 1695, XPButton::Square, PicSound);
+    XPButton3 = addTab(QStringLiteral("Docking"), 2880, 1545, XPButton::Square, PicDock);
+    XPButton4 = addTab(QStringLiteral("Events"), 4050, 1575, XPButton::RoundRight, PicExtra);
+
+    chameleonButton1 = addButton(this, QStringLiteral("&Apply"), 570, 3120, 1365, 255);
+    chameleonButton2 = addButton(this, QStringLiteral("&Close"), 4320, 3120, 1275, 255);
+    QObject::connect(chameleonButton1, &chameleonButton::Click, this, [this] { Apply(); });
+    QObject::connect(chameleonButton2, &chameleonButton::Click, this, [this] { unloadNow(); });
+    closeSpot = addCloseSpot(600, 300);
+
+    addLabel(PicGeneral, QStringLiteral("General"), 60, 30, 2000, 240, true);
+    Check1 = addCheck(PicGeneral, QStringLiteral("Check for updates automaticly"), 60, 420);
+    Check1->setEnabled(false);
+    Check2 = addCheck(PicGeneral, QStringLiteral("Run at startup"), 60, 690);
+    Check3 = addCheck(PicGeneral, QStringLiteral("Float"), 60, 960);
+    Check4 = addCheck(PicGeneral, QStringLiteral("Fly-in enterance"), 60, 1230);
+
+    addLabel(PicSound, QStringLiteral("Sound"), 60, 60, 2000, 240, true);
+    Check5 = addCheck(PicSound, QStringLiteral("Use sound"), 120, 330);
+    addLabel(PicSound, QStringLiteral("On hour"), 60, 630, 2000, 240, true);
+    Option1 = addOption(PicSound, QStringLiteral("Chime"), 390, 900);
+    Option2 = addOption(PicSound, QStringLiteral("Custom..."), 1260, 900);
+    Option2->setEnabled(false);
+    PicSound->findChild<QLabel*>(QStringLiteral("Custom..."))->setEnabled(false);
+    Text1 = new QLineEdit(PicSound);
+    Text1->setGeometry(twipsRect(60, 1260, 2535, 285));
+    Text1->setEnabled(false);
+    chameleonButton3 = addButton(PicSound, QStringLiteral("..."), 2700, 1290, 375, 255);
+    chameleonButton3->setEnabled(false);
+
+    addLabel(PicDock, QStringLiteral("Docking"), 60, 30, 2000, 240, true);
+    Option3 = addOption(PicDock, QStringLiteral("Do not dock"), 90, 360);
+    Option4 = addOption(PicDock, QStringLiteral("Dock to active window"), 90, 660);
+    Check6 = addCheck(PicDock, QStringLiteral("Sit"), 630, 930);
+    setCheckValue(Check6, 1);
+    Check6->setEnabled(false);
+
+    addLabel(PicExtra, QStringLiteral("Events"), 60, 30, 2000, 240, true);
+    // Each list's caption ends just left of it.
+    addLabel(PicExtra, QStringLiteral("Sleep time"), 60, 345, 855, 240)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addLabel(PicExtra, QStringLiteral("Wakeup time"), 1935, 345, 1050, 240)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (SComboBox** combo : {&Combo1, &Combo2}) {
+        *combo = new SComboBox(PicExtra);
+        (*combo)->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+        (*combo)->setColors(ListColour, ListColour, ListBorderColour);
+    }
+    Combo1->setGeometry(twipsRect(960, 300, 915, 315));
+    Combo2->setGeometry(twipsRect(3030, 300, 915, 315));
+    Check7 = addCheck(PicExtra, QStringLiteral("Enable garden"), 120, 750);
+    Check8 = addCheck(PicExtra, QStringLiteral("Enable window monitoring"), 120, 1110);
+}
+
+QWidget* FrmSettings::makePage(const QString& name, int designLeft, int designTop) {
+    auto* page = new PicturePage(this);
+    page->setObjectName(name);
+    page->setGeometry(twipsRect(designLeft, designTop, 4335, 1650));
+    dragBy(page);
+    return page;
+}
+
+QCheckBox* FrmSettings::addCheck(QWidget* page, const QString& text, int left, int top) {
+    auto* box = new QCheckBox(page);
+    box->setGeometry(twipsRect(left, top, 195, 195));
+    box->setAccessibleName(text);
+    addLabel(page, text, left + 255, top - 15, 3600, 240)->setObjectName(text);
+    return box;
+}
+
+QRadioButton* FrmSettings::addOption(QWidget* page, const QString& text, int left, int top) {
+    auto* option = new QRadioButton(page);
+    option->setGeometry(twipsRect(left, top, 195, 195));
+    option->setAccessibleName(text);
+    addLabel(page, text, left + 255, top - 15, 2400, 240)->setObjectName(text);
+    return option;
+}
+
+XPButton* FrmSettings::addTab(const QString& caption, int left, int width, int shape, QWidget* page) {
+    auto* tab = new XPButton(this);
+    tab->setCaption(caption);
+    tab->setShape(static_cast<XPButton::Shape>(shape));
+    tab->setFaceColor(FaceColour);
+    tab->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    tab->setGeometry(twipsRect(left, 720, width, 345));
+    // Any button, any modifier: the tab acts as soon as it is pressed.
+    QObject::connect(tab, &XPButton::MouseDown, this, [this, page] { ShowPage(page); });
+    return tab;
+}
+
+int FrmSettings::checkValue(const QCheckBox* box) {
+    switch (box->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void FrmSettings::setCheckValue(QCheckBox* box, int value) {
+    box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+QString FrmSettings::runningProgramPath() {
+    // The entry names the program file that is running now, so that it really starts it.
+    const QString file = QCoreApplication::instance()
+                             ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+                             : QStringLiteral("Mallowkin");
+    return QString::fromStdString(platform::programFolder()) + QLatin1Char('/') + file;
+}
+
+void FrmSettings::ApplyWindowMon(bool on) {
+    MdlMain::WindowMonOn = on;
+    saveSetting(QStringLiteral("Misc"), QStringLiteral("WindowMon"), boolText(on));
+}
+
+void FrmSettings::ApplyGarden(bool on) {
+    MdlMain::GardenOn = on;
+    saveSetting(QStringLiteral("Misc"), QStringLiteral("GardenEnabled"), boolText(on));
+}
+
+void FrmSettings::Form_Load() {
+    const QString True = QStringLiteral("True"), False = QStringLiteral("False");
+    guarded([this] { Translucent(this, false); });
+    guarded([this] {
+        setSizeTwips(5985, 3795);
+        centreOnScreen();
+    });
+    guarded([this] { ShowPage(PicGeneral); });
+    guarded([&] { Option1->setChecked(CBool(setting("Sound", "Chime", True))); });
+    guarded([this] {
+        if (MdlMain::DockFree)
+            Option3->setChecked(true);
+        if (MdlMain::DockActive)
+            Option4->setChecked(true);
+    });
+    guarded([&] { setCheckValue(Check1, BoolToCheck(CBool(setting("Misc", "Update", False)))); });
+    guarded([this] {
+        const QString entry = platform::StartupList::get().read(StartupName);
+        setCheckValue(Check2, entry == runningProgramPath() ? 1 : 0);
+    });
+    guarded([&] { setCheckValue(Check3, BoolToCheck(CBool(setting("Misc", "Float", False)))); });
+    guarded([&] { setCheckValue(Check4, BoolToCheck(CBool(setting("Misc", "Flyin", True)))); });
+    guarded([this] { setCheckValue(Check5, BoolToCheck(MdlMain::SoundOn)); });
+    guarded([&] { setCheckValue(Check6, BoolToCheck(CBool(setting("Dock", "Sit", True)))); });
+    guarded([&] { setCheckValue(Check7, BoolToCheck(CBool(setting("Misc", "GardenEnabled", False)))); });
+    guarded([&] { setCheckValue(Check8, BoolToCheck(CBool(setting("Misc", "WindowMon", False)))); });
+    guarded([this] {
+        QStringList hours;
+        for (const char* half : {" AM", " PM"}) {
+            for (int hour = 1; hour <= 12; ++hour)
+                hours << QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + QLatin1String(half);
+        }
+        for (SComboBox* combo : {Combo1, Combo2}) {
+            for (const QString& label : hours)
+                combo->AddItem(label);
+        }
+    });
+    chameleonButton1->setFocus();
+}
+
+void FrmSettings::ShowPage(QWidget* page) {
+    for (QWidget* each : {PicGeneral, PicSound, PicDock, PicExtra})
+        each->setVisible(false);
+    page->setVisible(true);
+    page->move(px(600), px(1320));
+    // The tab of the page shown stands out from the others.
+    XPButton* tabs[] = {XPButton1, XPButton2, XPButton3, XPButton4};
+    QWidget* pages[] = {PicGeneral, PicSound, PicDock, PicExtra};
+    for (int i = 0; i < 4; ++i) {
+        tabs[i]->setSelected(pages[i] == page);
+        if (pages[i] == page)
+            tabs[i]->raise(); // tabs overlap: the chosen one lies on top
+    }
+}
+
+void FrmSettings::Apply() {
+    MdlMain::DockFree = Option3->isChecked();
+    MdlMain::DockActive = Option4->isChecked();
+    MdlMain::ApplyFloat(CheckToBool(checkValue(Check3)));
+    MdlMain::ApplyFlyIn(CheckToBool(checkValue(Check4)));
+    MdlMain::SoundOn = CheckToBool(checkValue(Check5));
+    ApplyGarden(CheckToBool(checkValue(Check7)));
+    ApplyWindowMon(CheckToBool(checkValue(Check8)));
+    // The entry is the system's business: a refusal, or a missing entry to remove, is ignored.
+    if (checkValue(Check2) == 1)
+        platform::StartupList::get().write(StartupName, runningProgramPath());
+    else
+        platform::StartupList::get().remove(StartupName);
+}
+
+} // namespace mallowkin

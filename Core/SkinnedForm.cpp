@@ -1,0 +1,158 @@
+#include "SkinnedForm.h"
+
+#include "FrmMain.h"
+
+#include "chameleonButton.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+#include <cmath>
+
+// The windows' pictures, credits and music live in a static library: register them by hand.
+static void initWindowResources() { Q_INIT_RESOURCE(windows); }
+
+namespace mallowkin {
+
+SkinnedForm::SkinnedForm(const QString& caption, int widthTwips, int heightTwips, const QString& skin)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    initWindowResources();
+    skin_.load(skin);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAutoFillBackground(false);
+    setSizeTwips(widthTwips, heightTwips);
+}
+
+int SkinnedForm::px(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
+
+QRect SkinnedForm::twipsRect(int left, int top, int width, int height) {
+    return {px(left), px(top), px(width), px(height)};
+}
+
+QFont SkinnedForm::designFont(const QString& family, double points, bool bold) {
+    QFont font(family);
+    font.setStyleHint(family.contains(QLatin1String("Times")) ? QFont::Serif : QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void SkinnedForm::setSizeTwips(int widthTwips, int heightTwips) { setFixedSize(px(widthTwips), px(heightTwips)); }
+
+void SkinnedForm::centreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void SkinnedForm::bringForward() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void SkinnedForm::unloadNow() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    Form_Unload();
+    hide();
+    deleteLater();
+}
+
+QLabel* SkinnedForm::addCloseSpot(int leftTwips, int topTwips) {
+    closeSpot_ = new QLabel(this);
+    closeSpot_->setGeometry(twipsRect(leftTwips, topTwips, 225, 255));
+    closeSpot_->setAttribute(Qt::WA_TranslucentBackground);
+    closeSpot_->setCursor(Qt::PointingHandCursor);
+    closeSpot_->setToolTip(tr("Close"));
+    closeSpot_->installEventFilter(this);
+    return closeSpot_;
+}
+
+void SkinnedForm::dragBy(QWidget* area) { area->installEventFilter(this); }
+
+QLabel* SkinnedForm::addLabel(QWidget* parent, const QString& text, int leftTwips, int topTwips, int widthTwips,
+                              int heightTwips, bool bold) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(twipsRect(leftTwips, topTwips, widthTwips, heightTwips));
+    label->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, bold));
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xB8, 0xB4, 0xD8));
+    label->setPalette(pal);
+    // Mouse events pass to what lies beneath, so the label neither blocks a drag nor a click.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+chameleonButton* SkinnedForm::addButton(QWidget* parent, const QString& caption, int leftTwips, int topTwips,
+                                        int widthTwips, int heightTwips) {
+    auto* button = new chameleonButton(parent);
+    button->setText(caption);
+    button->setGeometry(twipsRect(leftTwips, topTwips, widthTwips, heightTwips));
+    button->setFont(designFont(QStringLiteral("Arial"), 8.25));
+    // A solid face: the dark skin behind would swallow a button that only shows on hover.
+    button->setAutoRaise(false);
+    button->setAutoFillBackground(true);
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::Button, QColor(0xEC, 0xEC, 0xE6));
+    pal.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xE6));
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(pal);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void SkinnedForm::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 255, 0));
+    p.drawPixmap(0, 0, skin_);
+}
+
+void SkinnedForm::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void SkinnedForm::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton)
+        startDrag();
+}
+
+void SkinnedForm::closeEvent(QCloseEvent* event) {
+    // Closed from outside (the window manager): the same unload as the close spot.
+    event->accept();
+    unloadNow();
+}
+
+bool SkinnedForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == closeSpot_) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton && closeSpot_->rect().contains(me->position().toPoint()))
+                unloadNow();
+            return true;
+        }
+        return event->type() == QEvent::MouseButtonPress;
+    }
+    if (event->type() == QEvent::MouseButtonPress)
+        return true; // the press belongs to a drag that may follow
+    if (event->type() == QEvent::MouseMove && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+        startDrag();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SkinnedForm::startDrag() {
+    // The window manager moves the window until the button is released.
+    if (QWindow* window = windowHandle())
+        window->startSystemMove();
+}
+
+} // namespace mallowkin

@@ -1,0 +1,149 @@
+#include "WindowsTestSupport.h"
+
+#include "chameleonButton.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace mallowkin;
+
+namespace {
+QByteArray resource(const char* name) {
+    QFile file(QStringLiteral(":/mallowkin/resources/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+TEST(FrmAbout, ShowingWritesPlaysAndReadsItsFilesAndStartsTheCredits) {
+    Windows rt;
+    FrmMenu::load()->mnuabout_Click();
+    FrmAbout* f = FrmAbout::instance();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->windowTitle(), "About Mallowkin");
+    EXPECT_EQ(f->size(), QSize(357, 244));
+
+    // The credits file was written, read and deleted; the music stays while the window is open.
+    EXPECT_FALSE(std::filesystem::exists(rt.path("Credits.txt")));
+    const std::string music = rt.path("About.mp3");
+    EXPECT_EQ(QByteArray::fromStdString(rt.dir.read("About.mp3")), resource("About.mp3"));
+    EXPECT_GT(resource("About.mp3").size(), 100000) << "a few tens of seconds of music";
+    const std::string device = "\"" + music + "\"";
+    EXPECT_EQ(rt.fakes.sound.commands, (std::vector<std::string>{"close " + device, "open " + device, "play " + device}));
+
+    // The list: one box of blank lines, then every line of the credits, headings as stored.
+    QStringList credits = QString::fromUtf8(resource("Credits.txt")).split("\r\n");
+    if (credits.back().isEmpty())
+        credits.removeLast(); // the line end of the last line starts no line of its own
+    EXPECT_GE(credits.size(), 75);
+    const auto& lines = f->scroller().lines();
+    const int lead = f->scroller().geometry().visibleLines;
+    ASSERT_EQ(lines.size(), std::size_t(lead + credits.size()));
+    for (int i = 0; i < lead; ++i)
+        EXPECT_EQ(lines[i], "");
+    EXPECT_EQ(lines[lead + 1], "?Mallowkin");
+    EXPECT_EQ(QString::fromStdString(lines.back()), credits.back());
+    EXPECT_EQ(f->xPositions().size(), lines.size());
+    EXPECT_EQ(f->Timer1.interval(), 15);
+    EXPECT_TRUE(f->Timer1.enabled());
+    EXPECT_EQ(f->ramp()[0], 0x000000u);
+    EXPECT_EQ(f->ramp()[100], 0xE0E0E0u);
+
+    // Closing stops and closes the music and removes its file.
+    rt.fakes.sound.commands.clear();
+    QTest::mouseClick(f->chameleonButton2, Qt::LeftButton);
+    EXPECT_FALSE(FrmAbout::loaded());
+    EXPECT_EQ(rt.fakes.sound.commands, (std::vector<std::string>{"stop " + device, "close " + device}));
+    EXPECT_FALSE(std::filesystem::exists(music));
+}
+
+TEST(FrmAbout, TheTimerScrollsTheCreditsIntoTheBox) {
+    Windows rt;
+    FrmMenu::load()->mnuabout_Click();
+    FrmAbout* f = FrmAbout::instance();
+    const int lineHeight = f->scroller().geometry().lineHeight;
+    const int ticksPerLine = lineHeight / 4 + 1;
+    rt.fakes.clock.advance(15 * ticksPerLine);
+    EXPECT_EQ(f->scroller().firstLine(), 1);
+    // After the blank lead-in has risen by, the first heading is drawn: some pixel is lit.
+    rt.fakes.clock.advance(15 * ticksPerLine * f->scroller().geometry().visibleLines);
+    const QImage& canvas = f->picCredits->canvas();
+    bool lit = false;
+    for (int y = 0; y < canvas.height() && !lit; ++y)
+        for (int x = 0; x < canvas.width() && !lit; ++x)
+            lit = (canvas.pixel(x, y) & 0xFFFFFF) != 0;
+    EXPECT_TRUE(lit);
+}
+
+TEST(FrmAbout, ChoosingAboutAgainStartsTheListOverOnce) {
+    Windows rt;
+    FrmMenu* menu = FrmMenu::load();
+    menu->mnuabout_Click();
+    FrmAbout* f = FrmAbout::instance();
+    const std::size_t count = f->scroller().lines().size();
+    rt.fakes.clock.advance(15 * 200);
+    ASSERT_GT(f->scroller().firstLine(), 0);
+    menu->mnuabout_Click();
+    EXPECT_EQ(FrmAbout::instance(), f);
+    EXPECT_EQ(f->scroller().firstLine(), 0);
+    EXPECT_EQ(f->scroller().offset(), 0);
+    EXPECT_EQ(f->scroller().lines().size(), count);
+    EXPECT_FALSE(std::filesystem::exists(rt.path("Credits.txt")));
+}
+
+TEST(FrmAbout, WithSoundOffItIsSilentButTheMusicFileComesAndGoes) {
+    Windows rt;
+    MdlMain::SoundOn = false;
+    FrmMenu::load()->mnuabout_Click();
+    EXPECT_TRUE(std::filesystem::exists(rt.path("About.mp3")));
+    FrmAbout::unload();
+    EXPECT_TRUE(rt.fakes.sound.commands.empty());
+    EXPECT_FALSE(std::filesystem::exists(rt.path("About.mp3")));
+}
+
+TEST(FrmAbout, ALeftoverMusicFileIsPlayedUnchanged) {
+    Windows rt;
+    rt.dir.write("About.mp3", "an older tune");
+    FrmMenu::load()->mnuabout_Click();
+    EXPECT_EQ(rt.dir.read("About.mp3"), "an older tune");
+}
+
+TEST(FrmAbout, CreditsThatCannotBeWrittenAreReportedAndTheWindowCloses) {
+    Windows rt;
+    std::filesystem::create_directories(rt.path("Credits.txt")); // a folder where the file should go
+    FrmMenu::load()->mnuabout_Click();
+    ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
+    EXPECT_EQ(rt.fakes.dialogs.shown[0].text, "Could not load \\Credits.txt");
+    EXPECT_EQ(rt.fakes.dialogs.shown[0].title, " About");
+    EXPECT_EQ(rt.fakes.dialogs.shown[0].icon, platform::MessageIcon::Critical);
+    EXPECT_FALSE(FrmAbout::loaded());
+    EXPECT_FALSE(std::filesystem::exists(rt.path("About.mp3"))) << "the unload removed the music";
+}
+
+TEST(FrmAbout, DonateOpensTheProjectPageAndLeavesTheWindowOpen) {
+    Windows rt;
+    FrmMenu::load()->mnuabout_Click();
+    QTest::mouseClick(FrmAbout::instance()->chameleonButton1, Qt::LeftButton);
+    ASSERT_EQ(rt.fakes.shell.opened.size(), 1);
+    const QUrl page(rt.fakes.shell.opened[0]);
+    EXPECT_EQ(page.scheme(), "https");
+    EXPECT_EQ(page.path(), "/Mallowkin/");
+    EXPECT_FALSE(page.host().isEmpty());
+    EXPECT_TRUE(FrmAbout::loaded());
+}
+
+TEST(FrmAbout, FileExistsNamesPlainFilesOnly) {
+    Windows rt;
+    rt.dir.write("a.txt", "x");
+    std::filesystem::create_directories(rt.path("sub"));
+    struct Case {
+        QString path;
+        bool exists;
+    } cases[] = {{"", false},
+                 {QString::fromStdString(rt.path("a.txt")), true},
+                 {QString::fromStdString(rt.path("a.txt")) + "\\", false},
+                 {QString::fromStdString(rt.path("sub")), false},
+                 {QString::fromStdString(rt.path("missing.txt")), false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FrmAbout::FileExists(c.path), c.exists) << c.path.toStdString();
+}

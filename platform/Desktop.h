@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -17,7 +18,7 @@ using WindowId = std::uint64_t;
 struct DesktopWindow {
     WindowId id = 0;
     QString title;
-    bool visible = false;   // shown, also when minimised
+    bool visible = false;   // shown: mapped, and not minimised
     WindowId parent = 0;    // a window it is embedded in (none for ordinary top-level windows)
     WindowId owner = 0;     // the window it belongs to (transient for), 0 when none
     bool toolWindow = false; // a palette, panel or other window kept off the task list
@@ -32,6 +33,9 @@ public:
     virtual std::vector<DesktopWindow> topLevelWindows() = 0;
     // The window that has the input focus on the desktop; 0 when none.
     virtual WindowId foregroundWindow() = 0;
+    // The outer rectangle of one window, frame included, in logical screen pixels; nothing when
+    // there is no such window (any more).
+    virtual std::optional<QRect> windowRect(WindowId window) = 0;
     // The primary screen's size in logical pixels.
     virtual QSize screenSize() = 0;
     // Whether any mouse button is held down now, wherever the pointer is (also during a move

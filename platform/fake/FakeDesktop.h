@@ -12,6 +12,12 @@ public:
         return windows;
     }
     WindowId foregroundWindow() override { return foreground; }
+    std::optional<QRect> windowRect(WindowId window) override {
+        for (const DesktopWindow& w : windows)
+            if (w.id == window)
+                return w.rect;
+        return std::nullopt;
+    }
     QSize screenSize() override { return screen; }
     bool mouseButtonDown() override { return buttonDownPolls > 0 ? (--buttonDownPolls, true) : false; }
     void keepOffTaskList(WindowId window) override { offTaskList.push_back(window); }

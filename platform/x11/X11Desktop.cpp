@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 
 namespace platform {
 
@@ -66,8 +68,55 @@ struct Pending {
     xcb_get_property_cookie_t extents;
 };
 
+// The three replies that make a window's outer rectangle.
+struct PendingRect {
+    xcb_get_geometry_cookie_t geometry;
+    xcb_translate_coordinates_cookie_t origin;
+    xcb_get_property_cookie_t extents;
+};
+
 bool hasAtom(const xcb_atom_t* atoms, std::uint32_t n, xcb_atom_t wanted) {
     return std::find(atoms, atoms + n, wanted) != atoms + n;
+}
+
+PendingRect askRect(xcb_connection_t* xcb, xcb_ewmh_connection_t& ewmh, xcb_window_t root, xcb_window_t w) {
+    return {xcb_get_geometry(xcb, w), xcb_translate_coordinates(xcb, w, root, 0, 0),
+            xcb_ewmh_get_frame_extents(&ewmh, w)};
+}
+
+// The client area in root coordinates grown by the frame the window manager put around it;
+// nothing when the window has gone. Always collects every reply, so none is left queued.
+std::optional<QRect> collectRect(xcb_connection_t* xcb, xcb_ewmh_connection_t& ewmh, const PendingRect& p) {
+    auto* geometry = xcb_get_geometry_reply(xcb, p.geometry, nullptr);
+    auto* origin = xcb_translate_coordinates_reply(xcb, p.origin, nullptr);
+    xcb_ewmh_get_extents_reply_t extents;
+    const bool framed = xcb_ewmh_get_frame_extents_reply(&ewmh, p.extents, &extents, nullptr);
+    std::optional<QRect> rect;
+    if (geometry && origin) {
+        rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        if (framed)
+            rect->adjust(-static_cast<int>(extents.left), -static_cast<int>(extents.top),
+                         static_cast<int>(extents.right), static_cast<int>(extents.bottom));
+    }
+    std::free(geometry);
+    std::free(origin);
+    return rect;
+}
+
+// Requests about a window that has just gone fail; their errors land in the event queue of our
+// connection, which nothing else reads, so they are dropped after each use.
+void dropQueuedErrors(xcb_connection_t* xcb) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(xcb))
+        std::free(event);
+}
+
+// X11 counts device pixels; the programs work in logical ones.
+QRect logical(const QRect& device) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    if (ratio == 1.0)
+        return device;
+    return QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio).toRect();
 }
 
 } // namespace
@@ -77,25 +126,35 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
     Connection* c = connection();
     if (!c)
         return result;
+    xcb_ewmh_connection_t& e = c->ewmh;
+    // Topmost first, as the system enumerates windows: the stacking list read backwards. A
+    // window manager without it still has the plain list, oldest first.
+    std::vector<xcb_window_t> windows;
     xcb_ewmh_get_windows_reply_t list;
-    if (!xcb_ewmh_get_client_list_stacking_reply(&c->ewmh, xcb_ewmh_get_client_list_stacking(&c->ewmh, c->screen),
-                                                 &list, nullptr))
+    if (xcb_ewmh_get_client_list_stacking_reply(&e, xcb_ewmh_get_client_list_stacking(&e, c->screen), &list,
+                                                nullptr)) {
+        windows.assign(list.windows, list.windows + list.windows_len);
+        xcb_ewmh_get_windows_reply_wipe(&list);
+        std::reverse(windows.begin(), windows.end());
+    } else if (xcb_ewmh_get_client_list_reply(&e, xcb_ewmh_get_client_list(&e, c->screen), &list, nullptr)) {
+        windows.assign(list.windows, list.windows + list.windows_len);
+        xcb_ewmh_get_windows_reply_wipe(&list);
+    } else {
         return result;
-    // The stacking list runs bottom to top; the enumeration order is topmost first.
-    std::vector<xcb_window_t> windows(list.windows, list.windows + list.windows_len);
-    xcb_ewmh_get_windows_reply_wipe(&list);
-    std::reverse(windows.begin(), windows.end());
+    }
 
+    // Every request of the scan goes out before the first reply is read: one round trip, not
+    // one per property.
     std::vector<Pending> pending;
     pending.reserve(windows.size());
     for (xcb_window_t w : windows) {
-        pending.push_back({w, xcb_ewmh_get_wm_name(&c->ewmh, w), xcb_icccm_get_wm_name(c->xcb, w),
-                           xcb_ewmh_get_wm_state(&c->ewmh, w), xcb_ewmh_get_wm_window_type(&c->ewmh, w),
+        const PendingRect rect = askRect(c->xcb, e, c->root, w);
+        pending.push_back({w, xcb_ewmh_get_wm_name(&e, w), xcb_icccm_get_wm_name(c->xcb, w),
+                           xcb_ewmh_get_wm_state(&e, w), xcb_ewmh_get_wm_window_type(&e, w),
                            xcb_icccm_get_wm_transient_for(c->xcb, w), xcb_get_window_attributes(c->xcb, w),
-                           xcb_get_geometry(c->xcb, w), xcb_translate_coordinates(c->xcb, w, c->root, 0, 0),
-                           xcb_ewmh_get_frame_extents(&c->ewmh, w)});
+                           rect.geometry, rect.origin, rect.extents});
     }
-    xcb_ewmh_connection_t& e = c->ewmh;
+    result.reserve(pending.size());
     for (Pending& p : pending) {
         DesktopWindow win;
         win.id = p.window;
@@ -123,45 +182,54 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
             skipTaskbar = hasAtom(atoms.atoms, atoms.atoms_len, e._NET_WM_STATE_SKIP_TASKBAR);
             xcb_ewmh_get_atoms_reply_wipe(&atoms);
         }
-        bool normalType = true;
+        // The first type is the one the window prefers.
+        xcb_atom_t type = XCB_ATOM_NONE;
         if (xcb_ewmh_get_wm_window_type_reply(&e, p.type, &atoms, nullptr)) {
             if (atoms.atoms_len > 0)
-                normalType = atoms.atoms[0] == e._NET_WM_WINDOW_TYPE_NORMAL ||
-                             atoms.atoms[0] == e._NET_WM_WINDOW_TYPE_DIALOG;
+                type = atoms.atoms[0];
             xcb_ewmh_get_atoms_reply_wipe(&atoms);
         }
-        win.toolWindow = skipTaskbar || !normalType;
-        win.appWindow = !win.toolWindow;
-
-        xcb_window_t transient = 0;
-        if (xcb_icccm_get_wm_transient_for_reply(c->xcb, p.transient, &transient, nullptr))
+        xcb_window_t transient = XCB_WINDOW_NONE;
+        if (xcb_icccm_get_wm_transient_for_reply(c->xcb, p.transient, &transient, nullptr) && transient != c->root)
             win.owner = transient;
+        // Palettes, tool bars, torn-off menus, splash screens and panels, and whatever asks to be
+        // left out of the task list, are the tool windows of this desktop.
+        const xcb_atom_t toolTypes[] = {e._NET_WM_WINDOW_TYPE_UTILITY, e._NET_WM_WINDOW_TYPE_TOOLBAR,
+                                        e._NET_WM_WINDOW_TYPE_MENU, e._NET_WM_WINDOW_TYPE_SPLASH,
+                                        e._NET_WM_WINDOW_TYPE_DOCK};
+        win.toolWindow = skipTaskbar || hasAtom(toolTypes, std::size(toolTypes), type);
+        // A normal window gets its own task-list entry, owned or not; an untyped window counts as
+        // normal unless it is transient for another, which makes it a dialog.
+        const bool normal = type == e._NET_WM_WINDOW_TYPE_NORMAL || (type == XCB_ATOM_NONE && !transient);
+        win.appWindow = normal && !win.toolWindow;
 
-        if (auto* attr = xcb_get_window_attributes_reply(c->xcb, p.attributes, nullptr)) {
-            // A minimised window is unmapped but still counts as shown.
-            win.visible = attr->map_state == XCB_MAP_STATE_VIEWABLE || hidden;
+        auto* attr = xcb_get_window_attributes_reply(c->xcb, p.attributes, nullptr);
+        const std::optional<QRect> rect = collectRect(c->xcb, e, {p.geometry, p.origin, p.extents});
+        // A window that closed during the scan is left out.
+        if (!attr || !rect) {
             std::free(attr);
+            continue;
         }
-        auto* geometry = xcb_get_geometry_reply(c->xcb, p.geometry, nullptr);
-        auto* origin = xcb_translate_coordinates_reply(c->xcb, p.origin, nullptr);
-        if (geometry && origin)
-            win.rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-        std::free(geometry);
-        std::free(origin);
-        xcb_ewmh_get_extents_reply_t extents;
-        if (xcb_ewmh_get_frame_extents_reply(&e, p.extents, &extents, nullptr))
-            win.rect.adjust(-static_cast<int>(extents.left), -static_cast<int>(extents.top),
-                            static_cast<int>(extents.right), static_cast<int>(extents.bottom));
-        result.push_back(win);
+        // A minimised window is unmapped and marked hidden: not shown.
+        win.visible = attr->map_state == XCB_MAP_STATE_VIEWABLE && !hidden;
+        std::free(attr);
+        win.rect = logical(*rect);
+        result.push_back(std::move(win));
     }
-    // X11 counts device pixels; the programs work in logical ones.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
-    if (ratio != 1.0) {
-        for (DesktopWindow& w : result)
-            w.rect = QRectF(QPointF(w.rect.topLeft()) / ratio, QSizeF(w.rect.size()) / ratio).toRect();
-    }
+    dropQueuedErrors(c->xcb);
     return result;
+}
+
+std::optional<QRect> X11Desktop::windowRect(WindowId window) {
+    Connection* c = connection();
+    if (!c || !window)
+        return std::nullopt;
+    const std::optional<QRect> rect =
+        collectRect(c->xcb, c->ewmh, askRect(c->xcb, c->ewmh, c->root, static_cast<xcb_window_t>(window)));
+    dropQueuedErrors(c->xcb);
+    if (!rect)
+        return std::nullopt;
+    return logical(*rect);
 }
 
 WindowId X11Desktop::foregroundWindow() {

@@ -15,6 +15,7 @@ public:
 
     std::vector<DesktopWindow> topLevelWindows() override;
     WindowId foregroundWindow() override;
+    std::optional<QRect> windowRect(WindowId window) override;
     QSize screenSize() override;
     bool mouseButtonDown() override;
     void keepOffTaskList(WindowId window) override;

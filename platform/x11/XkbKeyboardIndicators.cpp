@@ -60,9 +60,9 @@ bool XkbKeyboardIndicators::ready() {
     if (!names)
         return true;
     xcb_xkb_get_names_value_list_t list{};
-    xcb_xkb_get_names_value_list_unpack(xcb_xkb_get_names_value_list(names.get()), names->nTypes,
-                                        names->indicators, names->virtualMods, names->groupNames, names->nKeys,
-                                        names->nKeyAliases, names->nRadioGroups, names->which, &list);
+    xcb_xkb_get_names_value_list_unpack(
+        xcb_xkb_get_names_value_list(names.get()), names->nTypes, names->indicators, names->virtualMods,
+        names->groupNames, names->nKeys, names->nKeyAliases, names->nRadioGroups, names->which, &list);
     if (!list.indicatorNames)
         return true;
     const xcb_atom_t caps = atom(c, "Caps Lock"), num = atom(c, "Num Lock");
@@ -87,7 +87,11 @@ std::uint32_t XkbKeyboardIndicators::state() {
     return r ? r->state : 0;
 }
 
-bool XkbKeyboardIndicators::capsLock() { return state() & capsBit_; }
-bool XkbKeyboardIndicators::numLock() { return state() & numBit_; }
+bool XkbKeyboardIndicators::capsLock() {
+    return state() & capsBit_;
+}
+bool XkbKeyboardIndicators::numLock() {
+    return state() & numBit_;
+}
 
 } // namespace platform

@@ -61,7 +61,9 @@ std::string usage() {
 }
 
 int compileInBatch(const std::string& project, const std::string& output, std::ostream& messages) {
-    const StatusSink status = [&](const std::string& text, StatusIcon) { messages << text << '\n' << std::flush; };
+    const StatusSink status = [&](const std::string& text, StatusIcon) {
+        messages << text << '\n' << std::flush;
+    };
 
     // The window's Open takes a missing file as an empty project; here there is no dialog to
     // have picked it, so a name that cannot be read is a mistake worth its own message.

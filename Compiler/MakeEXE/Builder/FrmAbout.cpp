@@ -21,7 +21,8 @@ QFont arial(double points, bool bold = false, bool underline = false) {
     return f;
 }
 
-QLabel* text(QWidget* parent, const char* name, const QString& caption, int leftTwips, int topTwips, const QFont& font) {
+QLabel* text(QWidget* parent, const char* name, const QString& caption, int leftTwips, int topTwips,
+             const QFont& font) {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(QLatin1String(name));
     l->setFont(font);
@@ -47,16 +48,18 @@ FrmAbout::FrmAbout(QWidget* owner)
     setModal(true);
     resize(px(3810), px(2175));
 
-    text(this, "Label1",
-         QStringLiteral("Mallowkin buddy maker. V%1.%2").arg(builder::VersionMajor).arg(builder::VersionMinor), 60, 60,
-         arial(8.25, true));
+    text(
+        this, "Label1",
+        QStringLiteral("Mallowkin buddy maker. V%1.%2").arg(builder::VersionMajor).arg(builder::VersionMinor),
+        60, 60, arial(8.25, true));
     text(this, "Label2", QStringLiteral("Creates buddy modules for Mallowkin. "), 30, 600, arial(8.25));
 
     // Shown as links for the day the help and the forums exist; clicking them does nothing.
     QPalette blue = palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     picture(this, "Image1", builder::helpIcon(), 60, 840);
-    text(this, "Label3", QStringLiteral("Online help file"), 300, 870, arial(8.25, false, true))->setPalette(blue);
+    text(this, "Label3", QStringLiteral("Online help file"), 300, 870, arial(8.25, false, true))
+        ->setPalette(blue);
     picture(this, "Image2", builder::forumsIcon(), 60, 1080);
     text(this, "Label4", QStringLiteral("Forums"), 300, 1110, arial(8.25, false, true))->setPalette(blue);
 

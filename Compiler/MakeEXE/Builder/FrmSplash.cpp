@@ -21,12 +21,15 @@ FrmSplash::FrmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     setPalette(magenta);
     auto* picture = new QLabel(this);
     picture->setGeometry(rect());
-    picture->setPixmap(builder::splashPicture().scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    picture->setPixmap(
+        builder::splashPicture().scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
 }
 
-void FrmSplash::setOpacity(int opacity) { setWindowOpacity(opacity / 255.0); }
+void FrmSplash::setOpacity(int opacity) {
+    setWindowOpacity(opacity / 255.0);
+}
 
 std::unique_ptr<frmMain> FrmSplash::run() {
     constexpr int StepMs = 50;

@@ -27,8 +27,9 @@ public:
     // each file and calls `between` so that the caller can handle its events; reports "Done"
     // at the end. A file that cannot be read or a target that cannot be written stops the
     // run with a message that names the file, and the partial target is removed.
-    static bool compile(const std::vector<std::string>& tags, const std::string& target, const std::string& header,
-                        const clsEXE& exe, const StatusSink& status, const std::function<void()>& between);
+    static bool compile(const std::vector<std::string>& tags, const std::string& target,
+                        const std::string& header, const clsEXE& exe, const StatusSink& status,
+                        const std::function<void()>& between);
 };
 
 } // namespace builder

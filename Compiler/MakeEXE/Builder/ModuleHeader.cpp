@@ -3,7 +3,9 @@
 #include <QFile>
 
 // Resources of a static library are registered by name, outside any namespace.
-static void registerModuleResource() { Q_INIT_RESOURCE(module); }
+static void registerModuleResource() {
+    Q_INIT_RESOURCE(module);
+}
 
 namespace builder {
 

@@ -66,8 +66,8 @@ int SlotTree::add(const std::string& key, const std::string& parentKey, const st
     return index;
 }
 
-void SlotTree::AddNodes(const std::string& parentKey, const std::string& text, std::int16_t from, std::int16_t to,
-                        bool numbered) {
+void SlotTree::AddNodes(const std::string& parentKey, const std::string& text, std::int16_t from,
+                        std::int16_t to, bool numbered) {
     for (int i = from; i <= to; ++i)
         add("", parentKey, numbered ? text + std::to_string(i) : text);
 }

@@ -6,7 +6,15 @@
 namespace builder {
 
 // The pictures the status bar shows beside its message line (Image1 to Image6).
-enum class StatusIcon { None = 0, Failed = 1, Checking = 2, NewBuddy = 3, Saved = 4, Loaded = 5, Progress = 6 };
+enum class StatusIcon {
+    None = 0,
+    Failed = 1,
+    Checking = 2,
+    NewBuddy = 3,
+    Saved = 4,
+    Loaded = 5,
+    Progress = 6
+};
 
 namespace msg {
 inline const std::string NewBuddyMade = "New buddy made";
@@ -21,8 +29,12 @@ inline const std::string ExeCreated = "EXE created!";
 inline std::string progress(int done, int count) {
     return std::to_string(done) + " / " + std::to_string(count) + " files done";
 }
-inline std::string cannotRead(const std::string& path) { return "Failed to read file: " + path; }
-inline std::string cannotWrite(const std::string& path) { return "Failed to write file: " + path; }
+inline std::string cannotRead(const std::string& path) {
+    return "Failed to read file: " + path;
+}
+inline std::string cannotWrite(const std::string& path) {
+    return "Failed to write file: " + path;
+}
 } // namespace msg
 
 // Where a command reports to: the status bar's message line, or standard error in batch mode.

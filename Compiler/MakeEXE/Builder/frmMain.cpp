@@ -25,8 +25,8 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
-using builder::StatusIcon;
 using builder::px;
+using builder::StatusIcon;
 using builder::twipsRect;
 
 namespace {
@@ -41,10 +41,16 @@ constexpr int IconSize = 16;
 const QColor PreviewGreen(0, 255, 0);
 
 // File names travel as the bytes the file system uses.
-std::string native(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString display(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string native(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+QString display(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QLabel* label(QWidget* parent, const QString& text, int leftTwips, int topTwips) {
     auto* l = new QLabel(text, parent);
@@ -72,8 +78,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent), exe_(std::make_unique<clsEX
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
     // Fixed single border, no maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ClientWidth, ClientHeight);
 
     buildControls();
@@ -82,7 +89,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent), exe_(std::make_unique<clsEX
     refreshIndicators();
 }
 
-frmMain::~frmMain() { qApp->removeEventFilter(this); }
+frmMain::~frmMain() {
+    qApp->removeEventFilter(this);
+}
 
 chameleonButton* frmMain::toolButton(const QIcon& icon, const QString& name, int leftTwips) {
     auto* b = new chameleonButton(icon, name, Picture1);
@@ -122,7 +131,8 @@ void frmMain::buildControls() {
     // Selecting a node by mouse or keyboard shows it; clicking the shown node again reloads it.
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { NodeClick(indexOf(current)); });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* clicked) { NodeClick(indexOf(clicked)); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* clicked) { NodeClick(indexOf(clicked)); });
 
     label(this, QStringLiteral("Picture path:"), 3270, 480)->setObjectName(QStringLiteral("Label2"));
     Text1 = new QLineEdit(this);
@@ -134,8 +144,8 @@ void frmMain::buildControls() {
 
     auto* browse = new chameleonButton(builder::browseIcon(), QStringLiteral("Browse"), this);
     browse->setObjectName(QStringLiteral("Browse"));
-    browse->setGeometry(QRect(Text1->geometry().right() + 2, Text1->y() + (Text1->height() - px(255)) / 2, px(255),
-                              px(255)));
+    browse->setGeometry(
+        QRect(Text1->geometry().right() + 2, Text1->y() + (Text1->height() - px(255)) / 2, px(255), px(255)));
     browse->setIconSize(QSize(IconSize - 2, IconSize - 2));
     connect(browse, &chameleonButton::Click, this, &frmMain::BrowseClick);
 
@@ -201,7 +211,9 @@ int frmMain::indexOf(const QTreeWidgetItem* item) const {
     return 0;
 }
 
-QString frmMain::panelText() const { return panelTextLabel_->text(); }
+QString frmMain::panelText() const {
+    return panelTextLabel_->text();
+}
 
 void frmMain::setPanel(const std::string& text, StatusIcon icon) {
     panelTextLabel_->setText(q(text));
@@ -210,9 +222,13 @@ void frmMain::setPanel(const std::string& text, StatusIcon icon) {
     panelIconLabel_->setPixmap(picture.isNull() ? QPixmap() : picture.pixmap(IconSize, IconSize));
 }
 
-void frmMain::clearPreview() { Picture2->setPixmap(QPixmap()); }
+void frmMain::clearPreview() {
+    Picture2->setPixmap(QPixmap());
+}
 
-bool frmMain::FileExists(const QString& path) const { return builder::FileExists(native(path)); }
+bool frmMain::FileExists(const QString& path) const {
+    return builder::FileExists(native(path));
+}
 
 void frmMain::NodeClick(int index) {
     if (index < 1)
@@ -254,8 +270,8 @@ void frmMain::BrowseClick() {
                         !tree_.node(tree_.node(index).parent).text.empty();
     if (!usable) {
         platform::Dialogs::get().messageBox(QStringLiteral("Please select the image type fist."),
-                                            QStringLiteral("No image type selected"), platform::MessageIcon::Critical,
-                                            platform::MessageButtons::Ok);
+                                            QStringLiteral("No image type selected"),
+                                            platform::MessageIcon::Critical, platform::MessageButtons::Ok);
         return;
     }
     const auto chosen = platform::Dialogs::get().openFile(
@@ -293,8 +309,8 @@ void frmMain::SaveClick() {
 
 void frmMain::OpenClick() {
     const auto chosen = platform::Dialogs::get().openFile(
-        {QStringLiteral("Find image"), QStringLiteral("Un compiled buddies (MKu) |*.MKu | Compiled buddies (MKc) |*.MKc"),
-         QString()});
+        {QStringLiteral("Find image"),
+         QStringLiteral("Un compiled buddies (MKu) |*.MKu | Compiled buddies (MKc) |*.MKc"), QString()});
     if (!chosen)
         return;
     builder::openProject(*exe_, native(*chosen), tree_);
@@ -307,7 +323,9 @@ void frmMain::CompileClick() {
         return;
     const QString shownText = panelText();
     const StatusIcon shownIcon = panelIcon_;
-    const builder::StatusSink status = [this](const std::string& text, StatusIcon icon) { setPanel(text, icon); };
+    const builder::StatusSink status = [this](const std::string& text, StatusIcon icon) {
+        setPanel(text, icon);
+    };
     if (!builder::ModuleCompiler::check(tree_, status))
         return;
     const auto chosen = platform::Dialogs::get().saveFile(

@@ -12,10 +12,16 @@ int main(int argc, char* argv[]) {
     // Decided before any toolkit start-up, so that batch mode needs no display.
     const builder::CommandLine line = builder::parseCommandLine(argc, argv);
     switch (line.mode) {
-    case builder::CommandLine::Mode::Help: std::cout << builder::usage(); return 0;
-    case builder::CommandLine::Mode::Wrong: std::cerr << "Builder: " << line.error << "\n\n" << builder::usage(); return 1;
-    case builder::CommandLine::Mode::Compile: return builder::compileInBatch(line.project, line.output, std::cerr);
-    case builder::CommandLine::Mode::Windows: break;
+    case builder::CommandLine::Mode::Help:
+        std::cout << builder::usage();
+        return 0;
+    case builder::CommandLine::Mode::Wrong:
+        std::cerr << "Builder: " << line.error << "\n\n" << builder::usage();
+        return 1;
+    case builder::CommandLine::Mode::Compile:
+        return builder::compileInBatch(line.project, line.output, std::cerr);
+    case builder::CommandLine::Mode::Windows:
+        break;
     }
 
     QApplication app(argc, argv);

@@ -70,13 +70,21 @@ TEST(BatchMode, EveryFailureExitsOneAndWritesNothing) {
         std::string message;
     };
     const Case cases[] = {
-        {"missing file", "art/gone.gif", {"--compile", "b.MKu", "--output", "old.exe"},
+        {"missing file",
+         "art/gone.gif",
+         {"--compile", "b.MKu", "--output", "old.exe"},
          "Failed image test: 1 or more images are missing/moved/deleted\n"},
-        {"undefined slot", "", {"--compile", "b.MKu", "--output", "old.exe"},
+        {"undefined slot",
+         "",
+         {"--compile", "b.MKu", "--output", "old.exe"},
          "Failed image test: 1 or more images are not defined\n"},
-        {"missing project", "art/f.gif", {"--compile", "none.MKu", "--output", "old.exe"},
+        {"missing project",
+         "art/f.gif",
+         {"--compile", "none.MKu", "--output", "old.exe"},
          "Failed to read file: none.MKu\n"},
-        {"unwritable target", "art/f.gif", {"--compile", "b.MKu", "--output", "no/such/dir.exe"},
+        {"unwritable target",
+         "art/f.gif",
+         {"--compile", "b.MKu", "--output", "no/such/dir.exe"},
          "Failed to write file: no/such/dir.exe\n"},
         {"no output named", "art/f.gif", {"--compile", "b.MKu"}, "--output TARGET is missing"},
     };

@@ -1,5 +1,5 @@
-#include "FrmAbout.h"
 #include "frmMain.h"
+#include "FrmAbout.h"
 
 #include "platform/fake/FakePlatform.h"
 #include "platform/tests/TempFolder.h"
@@ -111,15 +111,16 @@ TEST_F(FrmMainTest, ANodeClickShowsWhatTheSlotHolds) {
     };
     const Case cases[] = {
         {30, nullptr, true, dir.file("blink2.gif")},
-        {1, "No type selected", false, dir.file("blink2.gif")},   // Sounds; the path box is left as it was
-        {3, "No type selected", false, dir.file("blink2.gif")},   // Events
-        {21, "No type selected", false, dir.file("blink2.gif")},  // Blink (STBlink)
-        {72, "No picture available", false, ""},                  // a leaf without a file
+        {1, "No type selected", false, dir.file("blink2.gif")},  // Sounds; the path box is left as it was
+        {3, "No type selected", false, dir.file("blink2.gif")},  // Events
+        {21, "No type selected", false, dir.file("blink2.gif")}, // Blink (STBlink)
+        {72, "No picture available", false, ""},                 // a leaf without a file
         {12, "No picture available", false, dir.file("sound.wav")},
         {13, "No picture available", false, dir.file("deleted.gif")},
     };
     for (const Case& c : cases) {
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(window.item(c.index)).center());
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
+                          tree()->visualItemRect(window.item(c.index)).center());
         window.NodeClick(c.index); // also for items inside collapsed branches
         EXPECT_EQ(label1()->isHidden(), c.label == nullptr) << c.index;
         if (c.label) {
@@ -165,7 +166,8 @@ TEST_F(FrmMainTest, NewAsksFirstAndThenEmptiesEverySlot) {
 
     fakes.dialogs.answer(MessageAnswer::No);
     click("New");
-    EXPECT_EQ(lastShown().text, "Are you sure you want to create a new buddy? Your unsaved changes will be lost.");
+    EXPECT_EQ(lastShown().text,
+              "Are you sure you want to create a new buddy? Your unsaved changes will be lost.");
     EXPECT_EQ(lastShown().title, "New?");
     EXPECT_EQ(lastShown().buttons, MessageButtons::YesNo);
     EXPECT_EQ(window.tree().node(30).tag, dir.file("blink2.gif"));

@@ -1,5 +1,5 @@
-#include "FileExists.h"
 #include "ModuleCompiler.h"
+#include "FileExists.h"
 #include "ModuleHeader.h"
 
 #include "platform/tests/TempFolder.h"
@@ -25,7 +25,8 @@ struct Report {
     std::string last() const { return messages.empty() ? "" : messages.back().first; }
 };
 
-bool compile(const std::vector<std::string>& tags, const std::string& target, Report& report, int* betweens = nullptr) {
+bool compile(const std::vector<std::string>& tags, const std::string& target, Report& report,
+             int* betweens = nullptr) {
     clsEXE exe;
     return ModuleCompiler::compile(tags, target, Header, exe, report.sink(), [&] {
         if (betweens)
@@ -48,7 +49,9 @@ SlotTree completeProject(const TempFolder& dir) {
 
 } // namespace
 
-TEST(ModuleHeader, IsTheTwentyFourBytesTheProgramCarries) { EXPECT_EQ(builder::moduleHeader(), Header); }
+TEST(ModuleHeader, IsTheTwentyFourBytesTheProgramCarries) {
+    EXPECT_EQ(builder::moduleHeader(), Header);
+}
 
 TEST(ModuleCompiler, WritesHeaderMarkerAndOneRecordPerTagByteForByte) {
     TempFolder dir;
@@ -56,18 +59,20 @@ TEST(ModuleCompiler, WritesHeaderMarkerAndOneRecordPerTagByteForByte) {
     dir.write("empty.wav", "");
     Report report;
     int betweens = 0;
-    ASSERT_TRUE(compile({"", dir.file("ten.gif"), dir.file("empty.wav"), dir.file("ten.gif")}, dir.file("m.exe"), report,
-                        &betweens));
+    ASSERT_TRUE(compile({"", dir.file("ten.gif"), dir.file("empty.wav"), dir.file("ten.gif")},
+                        dir.file("m.exe"), report, &betweens));
     const std::string expected = Header + std::string("\x08\x00\x07\x00[Start]", 11) +
-                                 std::string("\x08\x00\x01\x00|", 5) +             // a category: empty record
-                                 std::string("\x08\x00\x0B\x00|0123456789", 15) +  // 10 bytes give 15
-                                 std::string("\x08\x00\x01\x00|", 5) +             // an empty file
-                                 std::string("\x08\x00\x0B\x00|0123456789", 15);   // the same file again
+                                 std::string("\x08\x00\x01\x00|", 5) +            // a category: empty record
+                                 std::string("\x08\x00\x0B\x00|0123456789", 15) + // 10 bytes give 15
+                                 std::string("\x08\x00\x01\x00|", 5) +            // an empty file
+                                 std::string("\x08\x00\x0B\x00|0123456789", 15);  // the same file again
     EXPECT_EQ(dir.read("m.exe"), expected);
     EXPECT_EQ(betweens, 4);
     const std::vector<std::pair<std::string, StatusIcon>> progress = {
-        {"1 / 4 files done", StatusIcon::Progress}, {"2 / 4 files done", StatusIcon::Progress},
-        {"3 / 4 files done", StatusIcon::Progress}, {"4 / 4 files done", StatusIcon::Progress},
+        {"1 / 4 files done", StatusIcon::Progress},
+        {"2 / 4 files done", StatusIcon::Progress},
+        {"3 / 4 files done", StatusIcon::Progress},
+        {"4 / 4 files done", StatusIcon::Progress},
         {"Done", StatusIcon::None}};
     EXPECT_EQ(report.messages, progress);
 }
@@ -98,7 +103,8 @@ TEST(ModuleCompiler, FramesLongRecordsWithTheFourByteLength) {
         Report report;
         ASSERT_TRUE(compile({dir.file("big.wav")}, dir.file("m.exe"), report));
         const std::string module = dir.read("m.exe");
-        EXPECT_EQ(module.substr(35, 2 + c.lengthField.size()), std::string("\x08\x00", 2) + c.lengthField) << c.fileSize;
+        EXPECT_EQ(module.substr(35, 2 + c.lengthField.size()), std::string("\x08\x00", 2) + c.lengthField)
+            << c.fileSize;
         EXPECT_EQ(module.size(), 35 + 2 + c.lengthField.size() + 1 + c.fileSize) << c.fileSize;
     }
 }
@@ -166,17 +172,20 @@ TEST(ModuleCompilerChecks, ReportTheFirstFailingTestAndLookAtEveryNode) {
     };
     const Case cases[] = {
         {"complete", [](SlotTree&) {}, "Checking images"},
-        {"a root with a file of its own", [&](SlotTree& t) { t.node(1).tag = dir.file("slot6.gif"); }, "Checking images"},
+        {"a root with a file of its own", [&](SlotTree& t) { t.node(1).tag = dir.file("slot6.gif"); },
+         "Checking images"},
         {"a leaf without a file", [](SlotTree& t) { t.node(72).tag.clear(); },
          "Failed image test: 1 or more images are not defined"},
         {"a deleted file", [&](SlotTree& t) { t.node(40).tag = dir.file("deleted.gif"); },
          "Failed image test: 1 or more images are missing/moved/deleted"},
-        {"undefined wins over missing", [&](SlotTree& t) {
+        {"undefined wins over missing",
+         [&](SlotTree& t) {
              t.node(6).tag = dir.file("deleted.gif");
              t.node(72).tag.clear();
          },
          "Failed image test: 1 or more images are not defined"},
-        {"a wildcard that fits passes", [&](SlotTree& t) { t.node(7).tag = dir.file("slot?.gif"); }, "Checking images"},
+        {"a wildcard that fits passes", [&](SlotTree& t) { t.node(7).tag = dir.file("slot?.gif"); },
+         "Checking images"},
     };
     for (const Case& c : cases) {
         SlotTree tree = completeProject(dir);
@@ -186,7 +195,8 @@ TEST(ModuleCompilerChecks, ReportTheFirstFailingTestAndLookAtEveryNode) {
         EXPECT_EQ(report.last(), c.message) << c.what;
         EXPECT_EQ(passed, c.message == "Checking images") << c.what;
         EXPECT_EQ(report.messages.front().first, "Checking images");
-        EXPECT_EQ(report.messages.back().second, passed ? StatusIcon::Checking : StatusIcon::Failed) << c.what;
+        EXPECT_EQ(report.messages.back().second, passed ? StatusIcon::Checking : StatusIcon::Failed)
+            << c.what;
     }
 }
 
@@ -210,8 +220,8 @@ TEST(FileExists, MatchesPlainVisibleFilesOnly) {
         {dir.file("*.gif"), true},
         {dir.file("?.gif"), true},
         {dir.file("*.wav"), false},
-        {dir.file("s*"), false},          // only the folder fits
-        {dir.file(".h*"), false},         // only the hidden file fits
+        {dir.file("s*"), false},  // only the folder fits
+        {dir.file(".h*"), false}, // only the hidden file fits
         {dir.file("nowhere/*.gif"), false},
     };
     for (const Case& c : cases)

@@ -13,11 +13,13 @@ public:
 
     // False when Xvfb or the window manager is missing or does not start.
     bool start(bool withWindowManager) {
-        if (tool("Xvfb").isEmpty() || (withWindowManager && (tool("openbox").isEmpty() || tool("xprop").isEmpty())))
+        if (tool("Xvfb").isEmpty() ||
+            (withWindowManager && (tool("openbox").isEmpty() || tool("xprop").isEmpty())))
             return false;
-        server_.start(tool("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                     QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                     QStringLiteral("tcp")});
+        server_.start(tool("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
         if (!server_.waitForReadyRead(10000))
             return false;
         name_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine()).trimmed();

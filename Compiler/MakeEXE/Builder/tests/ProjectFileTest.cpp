@@ -23,7 +23,8 @@ TEST(ProjectFile, SaveNewOpenRestoresEveryTag) {
     clsEXE exe;
     SlotTree tree = SlotTree::standard();
     for (int i = 1; i <= tree.count(); i += 3)
-        tree.node(i).tag = "/home/someone/buddy " + std::to_string(i) + "/frame=" + std::to_string(i) + ".gif";
+        tree.node(i).tag =
+            "/home/someone/buddy " + std::to_string(i) + "/frame=" + std::to_string(i) + ".gif";
     const auto saved = tree.tags();
     ASSERT_TRUE(builder::saveProject(exe, dir.file("p.MKu"), tree));
     tree.clearTags();
@@ -40,9 +41,12 @@ TEST(ProjectFile, OpenSetsWhatTheFileHoldsAndEmptiesTheRest) {
     };
     const Case cases[] = {
         {"only key 5", "[Nodes]\n5=/a/five.wav\n", {{5, "/a/five.wav"}}},
-        {"keys above 72 ignored", "[Nodes]\n72=/a/last.gif\n73=/a/x.gif\n100=/a/y.gif\n", {{72, "/a/last.gif"}}},
+        {"keys above 72 ignored",
+         "[Nodes]\n72=/a/last.gif\n73=/a/x.gif\n100=/a/y.gif\n",
+         {{72, "/a/last.gif"}}},
         {"no Nodes section", "[Other]\n1=/a/b.gif\n", {}},
-        {"relative paths from the project's folder", "[Nodes]\n6=art/one.wav\n7=../up.wav\n",
+        {"relative paths from the project's folder",
+         "[Nodes]\n6=art/one.wav\n7=../up.wav\n",
          {{6, dir.file("art/one.wav")}, {7, (dir.path().parent_path() / "up.wav").string()}}},
     };
     for (const Case& c : cases) {

@@ -26,16 +26,35 @@ TEST(SlotTree, HoldsTheSeventyTwoSlotsInCreationOrder) {
     };
     // Spot checks across every run of the table, both ends of each numbered run included.
     const Row rows[] = {
-        {1, "Sounds", "", "Sounds"},   {2, "Images", "", "Images"},     {3, "Events", "Sounds", "Events"},
-        {5, "Window", "Sounds", "Window"}, {6, "", "Window", "1"},      {8, "", "Window", "3"},
-        {9, "", "Click", "1"},         {12, "", "Events", "Ani"},       {19, "", "Events", "Sleep"},
-        {20, "Standing", "Images", "Standing"}, {21, "STBlink", "Standing", "Blink"},
-        {22, "STBreathe", "Standing", "Breathe"}, {23, "", "STBreathe", "0"}, {27, "", "STBreathe", "4"},
-        {28, "", "STBlink", "0"},      {32, "", "STBlink", "4"},        {34, "SIBlink", "Sitting", "Blink"},
-        {36, "", "SIBreathe", "0"},    {45, "", "SIBlink", "4"},        {49, "Flowers", "Garden", "Flowers"},
-        {50, "", "Flowers", "-3"},     {53, "", "Flowers", "0"},        {56, "", "Flowers", "3"},
-        {57, "", "Right", "0"},        {62, "", "Right", "5"},          {63, "", "Left", "0"},
-        {68, "", "Left", "5"},         {69, "Misc", "Images", "Misc"},  {70, "", "Misc", "Fly in"},
+        {1, "Sounds", "", "Sounds"},
+        {2, "Images", "", "Images"},
+        {3, "Events", "Sounds", "Events"},
+        {5, "Window", "Sounds", "Window"},
+        {6, "", "Window", "1"},
+        {8, "", "Window", "3"},
+        {9, "", "Click", "1"},
+        {12, "", "Events", "Ani"},
+        {19, "", "Events", "Sleep"},
+        {20, "Standing", "Images", "Standing"},
+        {21, "STBlink", "Standing", "Blink"},
+        {22, "STBreathe", "Standing", "Breathe"},
+        {23, "", "STBreathe", "0"},
+        {27, "", "STBreathe", "4"},
+        {28, "", "STBlink", "0"},
+        {32, "", "STBlink", "4"},
+        {34, "SIBlink", "Sitting", "Blink"},
+        {36, "", "SIBreathe", "0"},
+        {45, "", "SIBlink", "4"},
+        {49, "Flowers", "Garden", "Flowers"},
+        {50, "", "Flowers", "-3"},
+        {53, "", "Flowers", "0"},
+        {56, "", "Flowers", "3"},
+        {57, "", "Right", "0"},
+        {62, "", "Right", "5"},
+        {63, "", "Left", "0"},
+        {68, "", "Left", "5"},
+        {69, "Misc", "Images", "Misc"},
+        {70, "", "Misc", "Fly in"},
         {72, "", "Misc", "Sleep"},
     };
     for (const Row& r : rows) {
@@ -50,7 +69,8 @@ TEST(SlotTree, ShowsChildrenInTheOrderTheyWereAdded) {
     const SlotTree t = SlotTree::standard();
     EXPECT_EQ(childTexts(t, t.find("Sounds")), (std::vector<std::string>{"Events", "Click", "Window"}));
     EXPECT_EQ(childTexts(t, t.find("Standing")), (std::vector<std::string>{"Blink", "Breathe"}));
-    EXPECT_EQ(childTexts(t, t.find("Flowers")), (std::vector<std::string>{"-3", "-2", "-1", "0", "1", "2", "3"}));
+    EXPECT_EQ(childTexts(t, t.find("Flowers")),
+              (std::vector<std::string>{"-3", "-2", "-1", "0", "1", "2", "3"}));
     // Breathe frames have the lower indices although Blink is shown first.
     EXPECT_LT(t.node(t.find("STBreathe")).children.front(), t.node(t.find("STBlink")).children.front());
 }

@@ -115,14 +115,8 @@ void FrmMain::EnableTimers(bool on) {
     }
 }
 
-// The behaviours of the timers live with the blink, random-animation, chime and docking code.
-void FrmMain::Tmr_WindowDock_Timer() {}
-void FrmMain::Tmr_Chime_Timer() {}
-void FrmMain::Tmr_Error_Timer() {}
-void FrmMain::Tmr_Float_Timer() {}
-void FrmMain::Tmr_Rnd_Timer() {}
-void FrmMain::Tmr_Breathe_Timer() {}
-void FrmMain::Tmr_Blink_Timer() {}
+// The timer handlers live with the behaviours they drive: BlinkBreathe, TitleReactions,
+// AnnoyAndFloat, HourlyChime and Docking.
 
 void FrmMain::Form_Load() { EnableTimers(true); }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Desktop.h"
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+class QListWidget;
+
+namespace mallowkin::MdlMain {
+
+// One blink: the ten frames of the standing or sitting set, 50 ms each, ending on the rest
+// frame. Reports as "Blink".
+void Blink();
+// One breath: five frames, 500 ms each; the posture is chosen anew for every frame. Reports as
+// "Breathe".
+void Breathe();
+
+// Fills `list` with the titles of the application windows, in enumeration order, each item
+// holding its window's id; returns the number of items.
+std::int16_t ListTopLevelWindows(QListWidget* list);
+// One step of the listing; always true, so that every window is looked at.
+bool CollectWindowTitle(const platform::DesktopWindow& window, QListWidget* list);
+
+// Seats the buddy on the top edge of the foreground window. Reports as "Lock to window".
+void LockToWindow();
+
+// The clock label's text at `when`: the hour on the 12-hour dial with two digits, a space and
+// the day-half designator, "03 PM".
+QString hourCaption(const QDateTime& when);
+
+} // namespace mallowkin::MdlMain

@@ -1,0 +1,51 @@
+#include "Behaviours.h"
+
+#include "FrmMain.h"
+#include "MdlMain.h"
+#include "OwnWindows.h"
+
+#include "platform/Desktop.h"
+
+#include <optional>
+
+namespace mallowkin {
+
+void MdlMain::LockToWindow() {
+    reportingErrors(QStringLiteral("Lock to window"), [] {
+        platform::Desktop& desktop = platform::Desktop::get();
+        const platform::WindowId h = desktop.foregroundWindow();
+        if (h == 0)
+            return;
+        const platform::WindowId updater = FindWindowByTitle(QStringLiteral("*Mallowkin Updater*"), false);
+        if (h == updater)
+            return;
+        switch (ownWindow(h)) {
+        case OwnWindow::Buddy:
+        case OwnWindow::About:
+        case OwnWindow::Select:
+        case OwnWindow::Settings:
+        case OwnWindow::Menu: return;
+        default: break;
+        }
+        // A window that closed since it was reported active has no rectangle: stay put until
+        // the next tick finds the new foreground window.
+        const std::optional<QRect> r = desktop.windowRect(h);
+        if (!r)
+            return;
+        FrmMain& frm = frmMain();
+        const double left = r->left() * double(TwipsPerPixel);
+        const double top = r->top() * double(TwipsPerPixel) - frm.heightTwips() + DockHeight;
+        // Ten times a second: only a real change moves the window.
+        if (left != frm.leftTwips() || top != frm.topTwips())
+            frm.moveTwips(left, top);
+    });
+}
+
+void FrmMain::Tmr_WindowDock_Timer() {
+    if (MdlMain::DockFree)
+        return;
+    if (MdlMain::DockActive)
+        MdlMain::LockToWindow();
+}
+
+} // namespace mallowkin

@@ -1,0 +1,144 @@
+#include "BehaviourSupport.h"
+
+#include <QLocale>
+
+using namespace mallowkin;
+
+namespace {
+
+QDateTime at(int h, int m, int s) { return QDateTime(QDate(2026, 12, 16), QTime(h, m, s)); }
+
+struct ChimeRun {
+    Runtime rt;
+    FrmMain* frm = nullptr;
+    std::string chime, sleep;
+
+    // Started and settled, with the chime timer's next tick exactly 2 s after `when`.
+    explicit ChimeRun(const QDateTime& when) {
+        EXPECT_FALSE(rt.startup());
+        frm = &MdlMain::frmMain();
+        rt.fakes.clock.setNow(when);
+        frm->Tmr_Chime.setEnabled(false);
+        frm->Tmr_Chime.setEnabled(true);
+        chime = rt.path("Buddies/Sounds/chime.wav");
+        sleep = rt.path("Buddies/Sounds/sleep.wav");
+    }
+    int chimes() { return rt.fakes.sound.starts[chime]; }
+    bool taggedOn() {
+        return frm->Tmr_WindowDock.enabled() && frm->Tmr_Blink.enabled() && frm->Tmr_Breathe.enabled();
+    }
+};
+
+} // namespace
+
+TEST(HourlyChime, ShowsTheHourForTenSecondsChimingOnEveryTickThenTheIdleTickEndsIt) {
+    ChimeRun run(at(14, 59, 58));
+    FrmMain& frm = *run.frm;
+    frm.hide(); // hidden by a double click: the hour shows it again
+    run.rt.fakes.clock.advance(2000);
+    ASSERT_EQ(run.rt.fakes.clock.now().toString("hh:mm:ss"), "15:00:00") << "plus the chime's 200 ms";
+    EXPECT_EQ(shownPicture(run.rt), "Rnd/Time.gif");
+    EXPECT_EQ(frm.LblTime->text(), "03 PM");
+    EXPECT_TRUE(frm.LblTime->isVisibleTo(&frm));
+    EXPECT_TRUE(frm.isVisible());
+    EXPECT_EQ(run.chimes(), 1);
+    EXPECT_FALSE(frm.Tmr_Blink.enabled() || frm.Tmr_Breathe.enabled() || frm.Tmr_WindowDock.enabled());
+    EXPECT_TRUE(frm.Tmr_Chime.enabled());
+
+    // 15:00:02 to 15:00:08: the display again at each tick, the chime restarted each time.
+    for (int tick = 2; tick <= 4; ++tick) {
+        run.rt.fakes.clock.advance(2000);
+        EXPECT_EQ(run.chimes(), tick);
+        EXPECT_EQ(shownPicture(run.rt), "Rnd/Time.gif");
+    }
+    run.rt.fakes.clock.advance(2000);
+    EXPECT_EQ(run.chimes(), 5);
+    EXPECT_TRUE(frm.LblTime->isVisibleTo(&frm));
+
+    // 15:00:10: the idle tick switches the timers back on, shows the standing rest frame.
+    MdlMain::DockFree = false;
+    run.rt.fakes.clock.advance(2000);
+    EXPECT_EQ(run.chimes(), 5);
+    EXPECT_FALSE(frm.LblTime->isVisibleTo(&frm));
+    EXPECT_EQ(shownPicture(run.rt), "Normal/Blink/0.gif") << "standing, also when docked";
+    EXPECT_TRUE(run.taggedOn());
+    EXPECT_FALSE(MdlMain::Asleep);
+}
+
+TEST(HourlyChime, TheLabelShowsTheTwelveHourDialAndTheDayHalf) {
+    struct Case {
+        int hour;
+        const char* caption;
+    } cases[] = {{12, "12 PM"}, {13, "01 PM"}, {9, "09 AM"}, {15, "03 PM"}, {23, "11 PM"}, {0, "00 AM"}};
+    // A 24-hour locale still gets its day half, never a piece of the time.
+    for (const char* name : {"en_US", "de_DE", "C"}) {
+        QLocale::setDefault(QLocale(name));
+        for (const auto& c : cases)
+            EXPECT_EQ(MdlMain::hourCaption(at(c.hour, 0, 5)), c.caption) << name << " " << c.hour;
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(HourlyChime, SleepsAtNineWithinOneRndTickWakesAtSevenAndNeverChimesAsleep) {
+    ChimeRun run(at(20, 59, 58));
+    FrmMain& frm = *run.frm;
+    run.rt.fakes.clock.advance(9000);
+    EXPECT_TRUE(MdlMain::Asleep) << "the Rnd tick at or after 21:00";
+    EXPECT_EQ(shownPicture(run.rt), "Rnd/Sleep.gif");
+    EXPECT_EQ(run.rt.fakes.sound.starts[run.sleep], 1);
+    EXPECT_FALSE(frm.Tmr_Chime.enabled() || frm.Tmr_Blink.enabled() || frm.Tmr_WindowDock.enabled());
+    EXPECT_TRUE(frm.Tmr_Rnd.enabled() && frm.Tmr_Error.enabled());
+    EXPECT_TRUE(run.rt.fakes.tray.tooltip.endsWith("BuddyTime: Night"));
+
+    // 21:00 itself is still shown: awake until the Rnd tick.
+    const int evening = run.chimes();
+    EXPECT_GE(evening, 1);
+
+    // No hour is shown through the night, and the buddy does not wake before 07:00.
+    run.rt.fakes.clock.setNow(at(21, 59, 50));
+    run.rt.fakes.clock.advance(30000);
+    run.rt.fakes.clock.setNow(at(6, 59, 40));
+    run.rt.fakes.clock.advance(20000);
+    ASSERT_EQ(run.rt.fakes.clock.now().time(), QTime(7, 0, 0));
+    EXPECT_EQ(run.chimes(), evening);
+    EXPECT_TRUE(MdlMain::Asleep);
+    EXPECT_EQ(shownPicture(run.rt), "Rnd/Sleep.gif");
+    EXPECT_EQ(run.rt.fakes.sound.starts[run.sleep], 1) << "asleep once, not again at every tick";
+
+    run.rt.fakes.clock.advance(9000);
+    EXPECT_FALSE(MdlMain::Asleep);
+    EXPECT_TRUE(frm.Tmr_Chime.enabled());
+    EXPECT_GT(run.chimes(), evening) << "awake for 07:00";
+    run.rt.fakes.clock.advance(4000);
+    EXPECT_TRUE(run.taggedOn()) << "after the hour";
+    EXPECT_TRUE(run.rt.fakes.tray.tooltip.endsWith("BuddyTime: Morning"));
+}
+
+TEST(HourlyChime, ChimeSettingOffStaysQuietOnlyUntilTheNextEnableTimers) {
+    ChimeRun run(at(14, 59, 58));
+    FrmMain& frm = *run.frm;
+    MdlMain::ApplyChime(false);
+    EXPECT_EQ(run.rt.setting("Sound", "Chime"), "False");
+    run.rt.fakes.clock.advance(4000);
+    EXPECT_EQ(run.chimes(), 0);
+    EXPECT_NE(shownPicture(run.rt), "Rnd/Time.gif");
+
+    // A right click on the buddy ends with the tagged timers on again, the chime among them.
+    run.rt.fakes.clock.setNow(at(15, 59, 50));
+    frm.lbl_title_MouseDown(FrmMain::vbRightButton);
+    EXPECT_TRUE(frm.Tmr_Chime.enabled());
+    run.rt.fakes.clock.advance(12000);
+    EXPECT_GE(run.chimes(), 1);
+    EXPECT_EQ(frm.LblTime->text(), "04 PM");
+}
+
+TEST(HourlyChime, AMissingClockPictureLeavesThePictureAndStillChimes) {
+    ChimeRun run(at(8, 59, 58));
+    std::filesystem::remove(run.rt.path("Buddies/Images/Rnd/Time.gif"));
+    const QString before = shownPicture(run.rt);
+    run.rt.fakes.clock.advance(2000);
+    EXPECT_EQ(shownPicture(run.rt), before);
+    EXPECT_EQ(run.frm->LblTime->text(), "09 AM");
+    EXPECT_EQ(run.chimes(), 1);
+    EXPECT_EQ(run.rt.fakes.process.ended, -1);
+}

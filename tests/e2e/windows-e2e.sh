@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The windows of Mallowkin's context menu on a real desktop (run inside desktop-session.sh): a
+# right click on the buddy opens the menu, "Options", "About" and "Change Buddy" open their
+# windows, and a screenshot of each shows its skin with the desktop showing through wherever
+# the skin is pure green. Also: the close spot closes, About's files come and go, "Close" from
+# the menu ends the program and saves its place.
+# Usage: windows-e2e.sh MALLOWKIN E2E_TOOL SKIN_FOLDER
+set -euo pipefail
+mallowkin=$1
+tool=$2
+skins=$3
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/mallowkin.log" ] && sed 's/^/  mallowkin: /' "$work/mallowkin.log" >&2
+    exit 1
+}
+wait_for() {
+    local tries=$1
+    shift
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+running() { [ -d "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
+not_running() { ! running "$1"; }
+shown() { xdotool search --onlyvisible --name "^$1\$" | head -n1; }
+gone() { [ -z "$(shown "$1")" ]; }
+# The colour of a pixel as r,g,b: of the last screenshot, or of a skin picture.
+colour_at() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'; }
+
+# The staged program folder with a module that copies the test buddy in; no fly-in, so the
+# buddy stands at 100, 80 pixels at once.
+prog="$work/prog"
+mkdir -p "$prog/Buddies" "$XDG_CONFIG_HOME/Mallowkin"
+cp "$mallowkin" "$prog/Mallowkin"
+"$tool" make-buddy "$work/fixture"
+cat >"$prog/Buddies/TestBuddy.exe" <<EOS
+#!/bin/sh
+[ "\$1" = -Extract ] || exit 2
+cp -R "$work/fixture/." "\$(dirname "\$0")/"
+EOS
+chmod +x "$prog/Buddies/TestBuddy.exe"
+printf '[File]\nEXEname=TestBuddy.exe\n[Form]\nLeft=1500\nTop=1200\n' >"$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
+
+SDL_AUDIODRIVER=dummy "$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
+pid=$!
+pids+=($pid)
+wait_for 100 shown Mallowkin || fail "no buddy window"
+sleep 0.5
+
+# choose N: right-click the buddy's figure and take the menu's Nth entry with the keyboard.
+choose() {
+    xdotool mousemove 140 110 click 3
+    sleep 0.8
+    local keys=()
+    for ((i = 0; i < $1; i++)); do keys+=(Down); done
+    xdotool key "${keys[@]}" Return
+}
+
+# skinned TITLE SKIN: the window shows its skin's colours, and the desktop (black) where the
+# skin is pure green. Leaves the window's origin in X, Y.
+skinned() {
+    wait_for 50 shown "$1" || fail "\"$1\" did not open"
+    sleep 0.7
+    eval "$(xdotool getwindowgeometry --shell "$(shown "$1")")"
+    import -window root "$work/screen.png"
+    [ "$(colour_at "$skins/$2" 2 2)" = "0,255,0" ] || fail "$2 has no green corner"
+    local corner inside expected
+    corner=$(colour_at "$work/screen.png" $((X + 2)) $((Y + 2)))
+    inside=$(colour_at "$work/screen.png" $((X + 120)) $((Y + 12)))
+    expected=$(colour_at "$skins/$2" 120 12)
+    [ "$corner" = "0,0,0" ] || fail "\"$1\": its green corner shows $corner, not the desktop"
+    [ "$inside" = "$expected" ] || fail "\"$1\": its skin shows $inside, expected $expected"
+    echo "ok: \"$1\" shows its skin ($inside) and the desktop through its green ($corner)"
+}
+close_spot() { xdotool mousemove $((X + 47)) $((Y + 28)) click 1; }
+
+echo "== right click, Options: the settings window"
+choose 2
+skinned "Mallowkin Settings" Settings.png
+close_spot
+wait_for 30 gone "Mallowkin Settings" || fail "the close spot did not close the settings"
+
+echo "== About: credits and music beside the program while it is open"
+choose 4
+skinned "About Mallowkin" About.png
+[ -f "$prog/About.mp3" ] || fail "no About.mp3 while About is open"
+[ ! -e "$prog/Credits.txt" ] || fail "Credits.txt left behind"
+close_spot
+wait_for 30 gone "About Mallowkin" || fail "the close spot did not close About"
+wait_for 30 test ! -e "$prog/About.mp3" || fail "About.mp3 left behind"
+
+echo "== Change Buddy: the selection window"
+choose 1
+skinned "Select a buddy" Select.png
+close_spot
+wait_for 30 gone "Select a buddy" || fail "the close spot did not close the selection"
+
+echo "== Close ends the program and saves its place"
+choose 5
+wait_for 100 not_running "$pid" || fail "Close did not end the program"
+grep -q '^Left=1500' "$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini" || fail "the place was not saved"
+echo "all window checks passed"

@@ -104,6 +104,8 @@ void Startup() {
     form.show();
     ApplyChime(true);
     platform::TrayIcon::get().onMessage(trayMessage);
+    // Asked to end by the system (log-out, Ctrl+C): the same goodbye as a closed window.
+    process.onEndRequest([] { CloseBuddy(); });
     UpdateIconTray(1);
 }
 

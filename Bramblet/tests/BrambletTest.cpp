@@ -387,13 +387,25 @@ TEST_F(Bramblet, MenuTogglesChimeAndTheAboutWindowUnloadsOnOk) {
     EXPECT_FALSE(MdlMain::frmAboutLoaded());
 }
 
-TEST_F(Bramblet, MenuCloseSavesAndEnds) {
-    startAt(QTime(12, 30));
-    form().moveTwips(4500, 3000);
-    EXPECT_THROW(about().mnuClose->trigger(), EndedNow);
-    EXPECT_EQ(fakes.settings.read("Bramblet", "Form", "Left", "?"), "4500");
-    EXPECT_EQ(fakes.settings.read("Bramblet", "Form", "Top", "?"), "3000");
-    EXPECT_EQ(fakes.process.ended, 0);
+TEST_F(Bramblet, MenuCloseAndTheSystemsEndRequestSaveAndEnd) {
+    const struct {
+        const char* name;
+        std::function<void(Bramblet&)> close;
+    } cases[] = {
+        {"Close in the menu", [](Bramblet& t) { t.about().mnuClose->trigger(); }},
+        {"end request (log-out)", [](Bramblet& t) { t.fakes.process.endRequest(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes.process.ended = -1;
+        startAt(QTime(12, 30));
+        form().moveTwips(4500, 3000);
+        EXPECT_THROW(c.close(*this), EndedNow);
+        EXPECT_EQ(fakes.settings.read("Bramblet", "Form", "Left", "?"), "4500");
+        EXPECT_EQ(fakes.settings.read("Bramblet", "Form", "Top", "?"), "3000");
+        EXPECT_EQ(fakes.process.ended, 0);
+        MdlMain::resetForTests();
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Bramblet on a real desktop (Xvfb + openbox): she opens at her saved place, shows exactly her
-# picture with the desktop behind her wherever the picture is key green, keeps out of the task
-# list, and when the window manager closes her window she saves where she stands and ends.
+# Bramblet on a real desktop: she opens at her saved place, shows exactly her picture with the
+# desktop behind her wherever the picture is key green, stays above other windows, and when
+# the window manager closes her window she saves where she stands and ends.
+# Runs inside tests/e2e/desktop-session.sh, which provides the X server, openbox and fresh
+# home, configuration and runtime folders.
 # Usage: bramblet-e2e.sh DIST_DIR [SHOT_DIR]   (SHOT_DIR keeps the screenshots)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,7 +23,8 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     [ -f "$work/bramblet.log" ] && sed 's/^/  bramblet: /' "$work/bramblet.log" >&2
-    [ -f "$work/config/Bramblet/Bramblet.ini" ] && sed 's/^/  Bramblet.ini: /' "$work/config/Bramblet/Bramblet.ini" >&2
+    xwininfo -root -tree 2>/dev/null | grep -i bramblet | sed 's/^ */  window: /' >&2
+    [ -f "$XDG_CONFIG_HOME/Bramblet/Bramblet.ini" ] && sed 's/^/  Bramblet.ini: /' "$XDG_CONFIG_HOME/Bramblet/Bramblet.ini" >&2
     exit 1
 }
 # Waits up to $1 tenths of a second for the command after it to succeed.
@@ -36,19 +39,11 @@ wait_for() {
 }
 
 # The program folder as staged, and a user whose Bramblet last stood at (3000, 1500) twips.
-mkdir -p "$work/prog" "$work/config/Bramblet" "$work/home"
+mkdir -p "$work/prog" "$XDG_CONFIG_HOME/Bramblet"
 cp -p "$dist/Bramblet" "$work/prog/"
 cp -rp "$dist/Images" "$dist/Sounds" "$work/prog/"
-printf '[Form]\nLeft=3000\nTop=1500\n' >"$work/config/Bramblet/Bramblet.ini"
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 100 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+settings=$XDG_CONFIG_HOME/Bramblet/Bramblet.ini
+printf '[Form]\nLeft=3000\nTop=1500\n' >"$settings"
 
 # Early afternoon in her time zone: awake, and no full hour comes by during the test.
 now=$((10#$(date -u +%H) * 60 + 10#$(date -u +%M)))
@@ -56,9 +51,7 @@ shift_min=$(((13 * 60 + 30 - now + 1440) % 1440))
 [ "$shift_min" -gt 720 ] && shift_min=$((shift_min - 1440))
 if [ "$shift_min" -ge 0 ]; then sign=-; else sign=+; shift_min=$((-shift_min)); fi
 export TZ="BRT${sign}$((shift_min / 60)):$(printf %02d $((shift_min % 60)))"
-mkdir -m 700 "$work/runtime"
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" SDL_AUDIODRIVER=dummy
-unset QT_QPA_PLATFORM
+export SDL_AUDIODRIVER=dummy
 
 # What the desktop shows where she will stand, before she is there.
 import -window root -crop 105x140+200+100 +repage "$work/desktop.png"
@@ -79,6 +72,8 @@ buddy_window() {
 }
 wait_for 150 buddy_window || fail "no Bramblet window appeared"
 win=$(buddy_window)
+managed() { xprop -id "$win" WM_STATE | grep -q "window state"; }
+wait_for 100 managed || fail "the window manager did not take her window"
 
 client() { # window: its client area's left and top on the screen
     xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'
@@ -113,24 +108,41 @@ done
 green=$("$IM" "$work/shot.png" -fill black +opaque '#00ff00' -fill white -opaque '#00ff00' -format '%[fx:int(mean*w*h+0.5)]' info:)
 [ "$green" -eq 0 ] || fail "$green key-green pixels show on the screen"
 
-# The window manager moves her, then closes her window: she saves the new place and ends.
+# The window manager moves her, then closes her window (wmctrl asks openbox to, as its close
+# button would): she saves the new place and ends.
 at() { [ "$(client "$win")" = "$1 $2" ]; }
 xdotool windowmove --sync "$win" 300 200 || true
 wait_for 100 at 300 200 || fail "the window manager could not move her"
+ended() { # pid: gone, or exited and waiting to be reaped
+    ! kill -0 "$1" 2>/dev/null || grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null
+}
 start=$(date +%s%N)
 wmctrl -i -c "$win"
+wait_for 200 ended "$pid" || fail "she did not end within 20 seconds of the close"
 status=0
-for _ in $(seq 1 200); do
-    grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null || ! kill -0 "$pid" 2>/dev/null ||
-    fail "she did not end within 20 seconds of the close"
 wait "$pid" || status=$?
 took=$((($(date +%s%N) - start) / 1000000))
 [ "$status" -eq 0 ] || fail "she ended with status $status"
 [ "$took" -ge 2000 ] || fail "she ended after $took ms, before her goodbye could play"
-grep -qx 'Left=4500' "$work/config/Bramblet/Bramblet.ini" || fail "Left was not saved as 4500"
-grep -qx 'Top=3000' "$work/config/Bramblet/Bramblet.ini" || fail "Top was not saved as 3000"
-echo "bramblet e2e: opened at her place, see-through green ($(basename "$matched")), closed by the window manager in $took ms, place saved"
+grep -qx 'Left=4500' "$settings" || fail "Left was not saved as 4500"
+grep -qx 'Top=3000' "$settings" || fail "Top was not saved as 3000"
+
+# Started again she stands where she was left; moved and then asked to end by the system
+# (log-out), she saves the new place as well.
+"$work/prog/Bramblet" >"$work/bramblet.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+wait_for 150 buddy_window || fail "no Bramblet window appeared the second time"
+win=$(buddy_window)
+wait_for 100 managed || fail "the window manager did not take her window the second time"
+read -r x y < <(client "$win")
+[ "$x" -eq 300 ] && [ "$y" -eq 200 ] || fail "she came back at ($x, $y), not where she was left (300, 200)"
+xdotool windowmove --sync "$win" 310 210 || true
+wait_for 100 at 310 210 || fail "the window manager could not move her the second time"
+kill -TERM "$pid"
+wait_for 200 ended "$pid" || fail "she did not end within 20 seconds of SIGTERM"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "she ended with status $status after SIGTERM"
+grep -qx 'Left=4650' "$settings" && grep -qx 'Top=3150' "$settings" || fail "SIGTERM did not save her place"
+echo "bramblet e2e: opened at her place, see-through green ($(basename "$matched")), closed by the window manager in $took ms, place saved; SIGTERM saves too"

@@ -4,6 +4,7 @@
 #include "MdlMain.h"
 
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/NativePath.h"
 #include "platform/Random.h"
 
@@ -87,6 +88,9 @@ FrmMain::FrmMain()
     Tmr_Rnd.onTimer([this] { Tmr_Rnd_Timer(); });
     Tmr_Breathe.onTimer([this] { Tmr_Breathe_Timer(); });
     Tmr_Blink.onTimer([this] { Tmr_Blink_Timer(); });
+
+    // Out of the task list before the window manager first sees the window.
+    platform::Desktop::get().keepOffTaskList(static_cast<platform::WindowId>(winId()));
 }
 
 FrmMain::~FrmMain() = default;
@@ -123,9 +127,13 @@ void FrmMain::Form_MouseMove(int, int, double x, double) {
 void FrmMain::lbl_title_MouseDown(int button) {
     if (button == vbLeftButton) {
         MdlMain::EnableTimers(false);
-        // The window manager moves the window while the button is held.
-        if (QWindow* window = windowHandle())
-            window->startSystemMove();
+        // The window manager moves the window while the button is held; go on once it is up,
+        // so that the timers start again after the drag, not during it.
+        QWindow* window = windowHandle();
+        if (window && window->startSystemMove()) {
+            while (platform::Desktop::get().mouseButtonDown())
+                platform::Clock::get().processEventsFor(20);
+        }
     } else if (button == vbRightButton) {
         MdlMain::EnableTimers(false);
         platform::Random::get().reseed();

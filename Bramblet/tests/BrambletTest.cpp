@@ -131,12 +131,13 @@ TEST_F(Bramblet, OpensAtTheSavedPositionAndSavesWhereItIsWhenClosed) {
     }
 }
 
-TEST_F(Bramblet, IsShapedByItsGreenAndGreetsWithTheTrayTooltip) {
+TEST_F(Bramblet, IsShapedOffTheTaskListAndGreetsWithTheTrayTooltip) {
     startAt(QTime(15, 30));
     const QRegion shape = form().shape();        // what the window was given as its mask
     EXPECT_FALSE(shape.contains(QPoint(0, 0)));  // key green around her
     EXPECT_TRUE(shape.contains(QPoint(52, 90))); // her belly
     EXPECT_EQ(played("open"), 1);
+    EXPECT_EQ(fakes.desktop.offTaskList, std::vector<platform::WindowId>{form().winId()});
     EXPECT_TRUE(fakes.tray.shown);
     EXPECT_TRUE(fakes.tray.hasIcon);
     EXPECT_EQ(fakes.tray.tooltip, "Bramblet 1.0.0.0\nBrimTime: Afternoon\nBrimMood: Happy");

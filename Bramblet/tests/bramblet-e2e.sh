@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Bramblet on a real desktop: she opens at her saved place, shows exactly her picture with the
-# desktop behind her wherever the picture is key green, stays above other windows, and when
-# the window manager closes her window she saves where she stands and ends.
+# desktop behind her wherever the picture is key green, stays above other windows and out of
+# the task list, and when the window manager closes her window she saves her place and ends.
 # Runs inside tests/e2e/desktop-session.sh, which provides the X server, openbox and fresh
 # home, configuration and runtime folders.
 # Usage: bramblet-e2e.sh DIST_DIR [SHOT_DIR]   (SHOT_DIR keeps the screenshots)
@@ -80,7 +80,9 @@ client() { # window: its client area's left and top on the screen
 }
 read -r x y < <(client "$win")
 [ "$x" -eq 200 ] && [ "$y" -eq 100 ] || fail "she opened at ($x, $y), not at the saved (200, 100)"
-xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "her window is not kept above others"
+state=$(xprop -id "$win" _NET_WM_STATE)
+[[ "$state" == *_NET_WM_STATE_ABOVE* ]] || fail "her window is not kept above others: $state"
+[[ "$state" == *_NET_WM_STATE_SKIP_TASKBAR* ]] || fail "her window is in the task list: $state"
 
 # The screen shows one of her pictures exactly where it is not key green and the desktop where
 # it is: the shape lets the green through. Her first blink replaces the built-in picture, so

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyColourShape.h"
+#include "Frame.h"
 
 #include "platform/Timer.h"
 

@@ -6,13 +6,12 @@
 #include <QRegion>
 #include <QString>
 
+#include "platform/qt/KeyColourShape.h"
+
 namespace mallowkin {
 
-// The see-through colour of every buddy picture: exactly red 0, green 255, blue 0.
-inline constexpr QRgb KeyColour = 0xFF00FF00;
-
-// The region of every pixel of `image` that is not exactly the key colour.
-QRegion opaqueRegion(const QImage& image);
+using platform::KeyColour;
+using platform::opaqueRegion;
 
 // A decoded frame and its shape. Frames are shown over and over (a blink shows ten in half a
 // second), so each file is decoded and traced once and taken again while it is unchanged on

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "platform/qt/KeyColourShape.h"
+
 #include <QImage>
 #include <QRegion>
 #include <QString>
 
 namespace bramblet {
 
-// The see-through colour of Bramblet's pictures: exactly red 0, green 255, blue 0.
-inline constexpr QRgb KeyColour = 0xFF00FF00;
-
-// The region of every pixel of `image` that is not exactly the key colour.
-QRegion opaqueRegion(const QImage& image);
+using platform::KeyColour;
+using platform::opaqueRegion;
 
 // A picture and the part of it that shows.
 struct Frame {

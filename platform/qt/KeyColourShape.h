@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+
+namespace platform {
+
+// The see-through colour of the buddies' pictures: exactly red 0, green 255, blue 0. A window
+// shows its picture through a shape mask that leaves out every pixel of this colour, the form
+// a colour-keyed window takes here; it needs no compositor.
+inline constexpr QRgb KeyColour = 0xFF00FF00;
+
+// The region of every pixel of `image` that is not exactly the key colour.
+QRegion opaqueRegion(const QImage& image);
+
+} // namespace platform

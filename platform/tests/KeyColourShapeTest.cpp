@@ -1,0 +1,36 @@
+#include "platform/qt/KeyColourShape.h"
+
+#include <gtest/gtest.h>
+
+TEST(KeyColourShape, LeavesOutExactlyTheKeyGreen) {
+    // One pixel per case in a row of ten; the rest of the row is key green.
+    const struct {
+        const char* name;
+        QRgb colour;
+        bool shown;
+    } cases[] = {
+        {"the key itself", 0xFF00FF00, false},
+        {"green 254", 0xFF00FE00, true},
+        {"a trace of red", 0xFF01FF00, true},
+        {"a trace of blue", 0xFF00FF01, true},
+        {"the key, half transparent", 0x8000FF00, false},
+        {"black", 0xFF000000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(10, 3, QImage::Format_ARGB32);
+        image.fill(0xFF00FF00);
+        image.setPixel(4, 1, c.colour);
+        const QRegion shown = platform::opaqueRegion(image);
+        EXPECT_EQ(shown, c.shown ? QRegion(4, 1, 1, 1) : QRegion());
+    }
+}
+
+TEST(KeyColourShape, JoinsRunsOfShownPixels) {
+    QImage image(6, 2, QImage::Format_RGB32);
+    image.fill(0xFF00FF00);
+    for (int x : {1, 2, 3, 5})
+        image.setPixel(x, 0, 0xFF804020);
+    image.setPixel(0, 1, 0xFF804020);
+    EXPECT_EQ(platform::opaqueRegion(image), QRegion(1, 0, 3, 1) + QRegion(5, 0, 1, 1) + QRegion(0, 1, 1, 1));
+}

@@ -113,7 +113,12 @@ bool PosixProcess::lockSingleInstance(const std::string& app) {
     return true;
 }
 
-void PosixProcess::endNow(int exitCode) { _exit(exitCode); }
+void PosixProcess::endNow(int exitCode) {
+    // The one thing worth tidying: the next start then finds no lock file to judge.
+    if (lock_)
+        lock_->unlock();
+    _exit(exitCode);
+}
 
 namespace {
 int endPipe[2] = {-1, -1};

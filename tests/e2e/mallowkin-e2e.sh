@@ -2,9 +2,9 @@
 # Mallowkin on a real desktop (run inside desktop-session.sh): a staged program folder whose
 # buddy module is a script that copies a test buddy into Buddies/. Shows that the window is mapped
 # at the saved place and see-through where its picture is pure green, that "debug" writes a
-# Debug.log with the seven timers, that a second start ends at once, that a sound really plays
-# through SDL2_mixer, and that closing the window through the window manager or ending the
-# program with SIGTERM saves its place.
+# Debug.log with the seven timers, that the tray icon shows and opens the buddy's menu, that a
+# second start ends at once, that a sound really plays through SDL2_mixer, and that closing the
+# window through the window manager or ending the program with SIGTERM saves its place.
 # Usage: mallowkin-e2e.sh MALLOWKIN E2E_TOOL
 set -euo pipefail
 mallowkin=$1
@@ -39,7 +39,7 @@ setting() { # section key
     awk -F= -v s="[$1]" -v k="$2" '/^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' \
         "$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
 }
-buddy_window() { xdotool search --onlyvisible --name '^Mallowkin$' | head -n1; }
+buddy_window() { xdotool search --onlyvisible --name '^Mallowkin$' | sed -n 1p; }
 origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'; }
 pixel() { # x y: the screen's colour there as r,g,b
     import -window root "$work/shot.png"
@@ -71,10 +71,29 @@ xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "window is 
 
 echo "== see-through where the picture is pure green"
 sleep 0.5
-# The frame: pure green around a figure of colour 40,30,120, one pixel of green 254 at 1,1.
+# Every frame: pure green around a figure of colour r,30,120 (r tells the frames apart, and the
+# buddy blinks and breathes meanwhile), one pixel of green 254 at 1,1.
 [ "$(pixel 100 80)" = "0,0,0" ] || fail "pure green corner shows $(pixel 100 80), not the black desktop"
 [ "$(pixel 101 81)" = "0,254,0" ] || fail "green 254 shows $(pixel 101 81)"
-[ "$(pixel 140 110)" = "40,30,120" ] || fail "the figure shows $(pixel 140 110)"
+[[ "$(pixel 140 110)" =~ ^[0-9]+,30,120$ ]] || fail "the figure shows $(pixel 140 110)"
+
+echo "== the tray icon sits in the notification area and its menu request opens the menu"
+tray_icon() {
+    # Reads to the end: leaving early would break xwininfo's pipe, a failure under pipefail.
+    xwininfo -root -tree | awk '/\("panel" "trayer"\)/ { p = 1; next } p && !found && /\("Mallowkin" "Mallowkin"\)/ { print $1; found = 1 }'
+}
+has_tray_icon() { [ -n "$(tray_icon)" ]; }
+shown_windows() { xdotool search --onlyvisible --class Mallowkin | wc -l; }
+wait_for 100 has_tray_icon || fail "no icon in the notification area"
+icon=$(tray_icon)
+read -r ix iy < <(xwininfo -id "$icon" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x + 8, y + 8 }')
+before=$(shown_windows)
+xdotool mousemove "$ix" "$iy" click 3
+menu_open() { [ "$(shown_windows)" -gt "$before" ]; }
+wait_for 50 menu_open || fail "the icon's menu request opened no menu"
+xdotool key Escape
+menu_closed() { [ "$(shown_windows)" -eq "$before" ]; }
+wait_for 50 menu_closed || fail "the menu did not close"
 
 echo "== Debug.log lists the seven timers"
 wait_for 50 test -s "$prog/Debug.log" || fail "no Debug.log"

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The buddy on a real desktop (run inside desktop-session.sh) with other programs' windows:
+# docked to the active window it sits on that window's top edge, follows it when it moves and
+# jumps to the next window that is activated; minimised, it comes back by itself within
+# 2 seconds.
+# Usage: docking-e2e.sh MALLOWKIN E2E_TOOL
+set -euo pipefail
+mallowkin=$1
+tool=$2
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/mallowkin.log" ] && sed 's/^/  mallowkin: /' "$work/mallowkin.log" >&2
+    [ -f "$prog/Debug.log" ] && sed 's/^/  Debug.log: /' "$prog/Debug.log" >&2
+    exit 1
+}
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+    local tries=$1
+    shift
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+ini() { # section key: a value of the buddy's description
+    awk -F= -v s="[$1]" -v k="$2" '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' \
+        "$prog/Buddies/Settings.ini"
+}
+
+# The test buddy, and a user who docks to the active window.
+prog="$work/prog"
+mkdir -p "$prog/Buddies" "$XDG_CONFIG_HOME/Mallowkin"
+cp "$mallowkin" "$prog/Mallowkin"
+"$tool" make-buddy "$work/fixture"
+cat >"$prog/Buddies/TestBuddy.exe" <<EOS
+#!/bin/sh
+[ "\$1" = -Extract ] || exit 2
+cp -R "$work/fixture/." "\$(dirname "\$0")/"
+EOS
+chmod +x "$prog/Buddies/TestBuddy.exe"
+printf '[File]\nEXEname=TestBuddy.exe\n[Dock]\nFree=False\nActive=True\n[Misc]\nFlyin=False\nFloat=False\n' \
+    >"$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
+
+# Midday in the buddy's time zone: awake, and no full hour shows the clock meanwhile.
+now=$((10#$(date -u +%H) * 60 + 10#$(date -u +%M)))
+shift_min=$(((12 * 60 + 30 - now + 1440) % 1440))
+[ "$shift_min" -gt 720 ] && shift_min=$((shift_min - 1440))
+if [ "$shift_min" -ge 0 ]; then sign=-; else sign=+; shift_min=$((-shift_min)); fi
+export TZ="MKT${sign}$((shift_min / 60)):$(printf %02d $((shift_min % 60)))"
+export SDL_AUDIODRIVER=dummy
+
+# Two other programs' windows, the first one active (xmessage in the C locale: with UTF-8 it
+# builds a font set from every charset of the server, which can take many seconds under load).
+LC_ALL=C xmessage -title "First window" -geometry 320x160+200+400 first >/dev/null 2>&1 &
+pids+=($!)
+LC_ALL=C xmessage -title "Second window" -geometry 320x160+600+300 second >/dev/null 2>&1 &
+pids+=($!)
+wait_for 100 xdotool search --name "^Second window$" || fail "no xmessage windows"
+first=$(xdotool search --name "^First window$" | head -n1)
+second=$(xdotool search --name "^Second window$" | head -n1)
+xdotool windowactivate --sync "$first"
+
+"$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
+mk=$!
+pids+=("$mk")
+wait_for 150 test -s "$prog/Buddies/Settings.ini" || fail "the module was not unpacked"
+dock_height=$(ini Dock Height)
+
+buddy_window() { xdotool search --onlyvisible --pid "$mk" --name '^Mallowkin$' | head -n1 | grep .; }
+wait_for 150 buddy_window || fail "no buddy window appeared"
+buddy=$(buddy_window)
+
+client() { # window: its client area's left top width height on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+outer_top_left() { # window: left and top of the window with its frame
+    local x y w h l t
+    read -r x y w h < <(client "$1")
+    read -r l _ t _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo $((x - ${l:-0})) $((y - ${t:-0}))
+}
+# Where the buddy belongs on window $1: its left edge on the window's, its bottom edge on the
+# window's top edge moved down by the dock height (twips), rounded to whole pixels.
+sits_on() {
+    local l t bx by bw bh want_y
+    read -r l t < <(outer_top_left "$1")
+    read -r bx by bw bh < <(client "$buddy")
+    want_y=$(awk -v t="$t" -v h="$bh" -v d="$dock_height" 'BEGIN { v = (t * 15 - h * 15 + d) / 15;
+        printf "%d", (v < 0 ? -int(-v + 0.5) : int(v + 0.5)) }')
+    [ "$bx" -eq "$l" ] && [ "$by" -eq "$want_y" ]
+}
+report() { # window
+    echo "  window at $(outer_top_left "$1"), buddy at $(client "$buddy"), dock height $dock_height twips" >&2
+}
+
+wait_for 20 sits_on "$first" || { report "$first"; fail "the buddy does not sit on the active window"; }
+xdotool windowmove --sync "$first" 120 500
+wait_for 10 sits_on "$first" || { report "$first"; fail "the buddy did not follow the window within a second"; }
+xdotool windowactivate --sync "$second"
+wait_for 10 sits_on "$second" || { report "$second"; fail "the buddy did not move to the newly active window"; }
+
+# Minimised, it comes back by itself and goes on sitting where it belongs.
+xdotool windowminimize --sync "$buddy"
+start=$(date +%s%N)
+viewable() { xwininfo -id "$buddy" | grep -q "Map State: IsViewable"; }
+wait_for 30 viewable || fail "the minimised buddy was not restored"
+took=$((($(date +%s%N) - start) / 1000000))
+# The guard looks every 2 seconds; the rest is the time the X round trips take on a busy machine.
+[ "$took" -le 2500 ] || fail "the buddy came back only after $took ms"
+wait_for 10 sits_on "$second" || { report "$second"; fail "the restored buddy left its window"; }
+kill -0 "$mk" 2>/dev/null || fail "Mallowkin ended on its own"
+echo "docking e2e: sat on the active window, followed it, moved to the next one, restored after $took ms"

@@ -1,13 +1,23 @@
-// The main() of test programs that need a QApplication: it lives for the whole run and is gone
-// before the program exits, as in a real program (a static one outlives Qt's own globals).
+// The main() of test programs that need a QApplication: it lives for the whole run. The program
+// then ends at once, as the programs themselves do (their end is an immediate exit): program-wide
+// windows kept in static storage would otherwise be torn down after the application object.
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    // ctest lists the cases without the test environment, and there may be no display then.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    // Listing the tests at build time happens without a display: windows are drawn off screen
+    // unless a test program asks for a real X server itself.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    std::fflush(nullptr);
+    _exit(result);
 }

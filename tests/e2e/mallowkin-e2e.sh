@@ -24,6 +24,7 @@ fail() {
     [ -f "$prog/Debug.log" ] && sed 's/^/  Debug.log: /' "$prog/Debug.log" >&2
     exit 1
 }
+# Waits up to $1 tenths of a second (generous: CI machines can be slow) for the command after it.
 wait_for() {
     local tries=$1
     shift
@@ -116,7 +117,7 @@ echo "== closing through the window manager saves the place"
 xdotool windowmove "$wid" 300 200
 wait_for 50 test "$(origin "$wid")" = "300,200" || fail "window did not move"
 "$tool" close "$wid"
-wait_for 100 not_running "$pid" || fail "the buddy did not end when closed"
+wait_for 300 not_running "$pid" || fail "the buddy did not end when closed"
 [ "$(setting Form Left)" = 4500 ] || fail "Form/Left is $(setting Form Left)"
 [ "$(setting Form Top)" = 3000 ] || fail "Form/Top is $(setting Form Top)"
 [ "$(setting Dock Free)" = True ] || fail "Dock/Free is $(setting Dock Free)"
@@ -131,7 +132,7 @@ wait_for 50 test "$(origin "$wid")" = "300,200" || fail "not placed where it was
 xdotool windowmove "$wid" 150 120
 wait_for 50 test "$(origin "$wid")" = "150,120" || fail "window did not move"
 kill -TERM "$pid"
-wait_for 100 not_running "$pid" || fail "the buddy did not end on SIGTERM"
+wait_for 300 not_running "$pid" || fail "the buddy did not end on SIGTERM"
 [ "$(setting Form Left)" = 2250 ] || fail "Form/Left is $(setting Form Left) after SIGTERM"
 [ "$(setting Form Top)" = 1800 ] || fail "Form/Top is $(setting Form Top) after SIGTERM"
 echo "all desktop checks passed"

@@ -12,7 +12,8 @@ namespace mallowkin {
 namespace {
 
 QString framePath(const char* folder, int n) {
-    return QString::fromStdString(platform::inProgramFolder(std::string(folder) + std::to_string(n) + ".gif"));
+    return QString::fromStdString(
+        platform::inProgramFolder(std::string(folder) + std::to_string(n) + ".gif"));
 }
 
 } // namespace
@@ -39,7 +40,8 @@ void MdlMain::Breathe() {
         Animating = true;
         for (int n = 0; n <= 4; ++n) {
             // Docking may change while the breath is under way; the next frame follows it.
-            const char* folder = DockFree ? "\\Buddies\\Images\\Normal/Breathe/" : "\\Buddies\\Images\\Sit/Breathe/";
+            const char* folder =
+                DockFree ? "\\Buddies\\Images\\Normal/Breathe/" : "\\Buddies\\Images\\Sit/Breathe/";
             frmMain().setPicture(framePath(folder, n));
             WaitMs(500);
         }
@@ -47,8 +49,12 @@ void MdlMain::Breathe() {
     });
 }
 
-void FrmMain::Tmr_Blink_Timer() { MdlMain::Blink(); }
+void FrmMain::Tmr_Blink_Timer() {
+    MdlMain::Blink();
+}
 
-void FrmMain::Tmr_Breathe_Timer() { MdlMain::Breathe(); }
+void FrmMain::Tmr_Breathe_Timer() {
+    MdlMain::Breathe();
+}
 
 } // namespace mallowkin

@@ -24,8 +24,10 @@ void MdlMain::LockToWindow() {
         case OwnWindow::About:
         case OwnWindow::Select:
         case OwnWindow::Settings:
-        case OwnWindow::Menu: return;
-        default: break;
+        case OwnWindow::Menu:
+            return;
+        default:
+            break;
         }
         // A window that closed since it was reported active has no rectangle: stay put until
         // the next tick finds the new foreground window.

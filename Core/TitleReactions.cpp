@@ -26,8 +26,10 @@ bool MdlMain::CollectWindowTitle(const platform::DesktopWindow& window, QListWid
     switch (ownWindow(window.id)) {
     case OwnWindow::Buddy:
     case OwnWindow::About:
-    case OwnWindow::Menu: return true;
-    default: break;
+    case OwnWindow::Menu:
+        return true;
+    default:
+        break;
     }
     if (!window.visible || window.parent != 0)
         return true;

@@ -9,8 +9,8 @@ TEST(WindowGuard, KeepsTheWholeBuddyOnTheScreen) {
         double left, top;
         double wantLeft, wantTop;
     } cases[] = {
-        {3000, 3000, 3000, 3000},    {-30, 3000, 2, 3000},        {14200, 3000, 14160, 3000},
-        {3000, -1, 3000, 2},         {3000, 10700, 3000, 10620},  {-500, -500, 2, 2},
+        {3000, 3000, 3000, 3000},     {-30, 3000, 2, 3000},         {14200, 3000, 14160, 3000},
+        {3000, -1, 3000, 2},          {3000, 10700, 3000, 10620},   {-500, -500, 2, 2},
         {20000, 20000, 14160, 10620}, {14160, 10620, 14160, 10620},
     };
     Runtime rt;
@@ -45,8 +45,10 @@ TEST(Float, DriftsUpToTwentyFiveTwipsAndCatchesOnlyEdgesThatLeftTheScreen) {
         double uy, ux; // the two draws: dy first
         double wantLeft, wantTop;
     } cases[] = {
-        {3000, 3000, 0.5, 0.5, 3000, 3000},       {3000, 3000, 0.0, 0.999, 3024, 2975},
-        {10, 3000, 0.5, 0.0, 2, 3000},            {3000, 10, 0.0, 0.5, 3000, 2},
+        {3000, 3000, 0.5, 0.5, 3000, 3000},
+        {3000, 3000, 0.0, 0.999, 3024, 2975},
+        {10, 3000, 0.5, 0.0, 2, 3000},
+        {3000, 10, 0.0, 0.5, 3000, 2},
         // Past the right or bottom edge only in part: left to the guard.
         {15000, 11000, 0.999, 0.999, 15024, 11024},
         {15350, 11510, 0.999, 0.999, 14160, 10620},
@@ -67,7 +69,9 @@ TEST(Float, OnlyAFreeBuddyOutsideTheGardenFloatsAlsoWhileAsleep) {
     struct Case {
         bool free, garden, asleep;
         bool floats;
-    } cases[] = {{true, false, false, true}, {false, false, false, false}, {true, true, false, false},
+    } cases[] = {{true, false, false, true},
+                 {false, false, false, false},
+                 {true, true, false, false},
                  {true, false, true, true}};
     for (const auto& c : cases) {
         Runtime rt;

@@ -20,7 +20,9 @@ platform::DesktopWindow window(platform::WindowId id, QString title, QRect rect)
     return w;
 }
 
-platform::WindowId id(QWidget* w) { return static_cast<platform::WindowId>(w->winId()); }
+platform::WindowId id(QWidget* w) {
+    return static_cast<platform::WindowId>(w->winId());
+}
 
 } // namespace
 
@@ -91,8 +93,8 @@ TEST(Docking, OurOwnWindowsAndTheUpdaterNeverCarryTheBuddyButTheChatWindowDoes) 
     rt.fakes.desktop.foreground = rt.fakes.desktop.windows.back().id;
     MdlMain::LockToWindow();
     EXPECT_EQ(frm.leftTwips(), 30 * 15);
-    for (auto unload : {&FrmAbout::unload, &FrmSelect::unload, &FrmSettings::unload, &FrmMenu::unload,
-                        &FrmChat::unload})
+    for (auto unload :
+         {&FrmAbout::unload, &FrmSelect::unload, &FrmSettings::unload, &FrmMenu::unload, &FrmChat::unload})
         unload();
 }
 

@@ -6,7 +6,9 @@ using namespace mallowkin;
 
 namespace {
 
-QDateTime at(int h, int m, int s) { return QDateTime(QDate(2026, 12, 16), QTime(h, m, s)); }
+QDateTime at(int h, int m, int s) {
+    return QDateTime(QDate(2026, 12, 16), QTime(h, m, s));
+}
 
 struct ChimeRun {
     Runtime rt;

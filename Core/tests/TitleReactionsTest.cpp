@@ -86,8 +86,8 @@ TEST(TitleScan, EachWindowAndWordItHoldsDrawsItsOwnOneInThirtyChance) {
     Runtime rt;
     FrmMain& frm = stillBuddy(rt);
     const std::string ani = rt.path("Buddies/Sounds/ani.wav");
-    rt.fakes.desktop.windows = {window(0x600001, "My Notes - Terminal"), window(0x600002, "notes and terminal"),
-                                window(0x600003, "Clock")};
+    rt.fakes.desktop.windows = {window(0x600001, "My Notes - Terminal"),
+                                window(0x600002, "notes and terminal"), window(0x600003, "Clock")};
     struct Case {
         QStringList words;
         std::initializer_list<double> draws; // in the order of the pairs
@@ -117,5 +117,6 @@ TEST(TitleScan, EachWindowAndWordItHoldsDrawsItsOwnOneInThirtyChance) {
         EXPECT_EQ(frm.List1->count(), 3);
         rt.fakes.random.next();
     }
-    EXPECT_EQ(rt.fakes.tray.calls, std::vector<QString>(std::size(cases), "modify")) << "the tooltip refreshed";
+    EXPECT_EQ(rt.fakes.tray.calls, std::vector<QString>(std::size(cases), "modify"))
+        << "the tooltip refreshed";
 }

@@ -190,7 +190,8 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
             xcb_ewmh_get_atoms_reply_wipe(&atoms);
         }
         xcb_window_t transient = XCB_WINDOW_NONE;
-        if (xcb_icccm_get_wm_transient_for_reply(c->xcb, p.transient, &transient, nullptr) && transient != c->root)
+        if (xcb_icccm_get_wm_transient_for_reply(c->xcb, p.transient, &transient, nullptr) &&
+            transient != c->root)
             win.owner = transient;
         // Palettes, tool bars, torn-off menus, splash screens and panels, and whatever asks to be
         // left out of the task list, are the tool windows of this desktop.

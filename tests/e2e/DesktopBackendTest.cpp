@@ -21,7 +21,9 @@
 
 namespace {
 
-QString tool(const char* name) { return QStandardPaths::findExecutable(QLatin1String(name)); }
+QString tool(const char* name) {
+    return QStandardPaths::findExecutable(QLatin1String(name));
+}
 
 // Runs a command line tool to its end; its standard output.
 QString run(const char* name, const QStringList& arguments) {
@@ -63,14 +65,17 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 
-const platform::DesktopWindow* find(const std::vector<platform::DesktopWindow>& windows, platform::WindowId id) {
+const platform::DesktopWindow* find(const std::vector<platform::DesktopWindow>& windows,
+                                    platform::WindowId id) {
     for (const auto& w : windows)
         if (w.id == id)
             return &w;
     return nullptr;
 }
 
-platform::WindowId idOf(QWidget& w) { return static_cast<platform::WindowId>(w.winId()); }
+platform::WindowId idOf(QWidget& w) {
+    return static_cast<platform::WindowId>(w.winId());
+}
 
 } // namespace
 

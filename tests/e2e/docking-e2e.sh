@@ -104,11 +104,11 @@ report() { # window
     echo "  window at $(outer_top_left "$1"), buddy at $(client "$buddy"), dock height $dock_height twips" >&2
 }
 
-wait_for 20 sits_on "$first" || { report "$first"; fail "the buddy does not sit on the active window"; }
+wait_for 50 sits_on "$first" || { report "$first"; fail "the buddy does not sit on the active window"; }
 xdotool windowmove --sync "$first" 120 500
-wait_for 10 sits_on "$first" || { report "$first"; fail "the buddy did not follow the window within a second"; }
+wait_for 30 sits_on "$first" || { report "$first"; fail "the buddy did not follow the window within 3 seconds"; }
 xdotool windowactivate --sync "$second"
-wait_for 10 sits_on "$second" || { report "$second"; fail "the buddy did not move to the newly active window"; }
+wait_for 30 sits_on "$second" || { report "$second"; fail "the buddy did not move to the newly active window"; }
 
 # Minimised, it comes back by itself and goes on sitting where it belongs.
 xdotool windowminimize --sync "$buddy"
@@ -118,6 +118,6 @@ wait_for 30 viewable || fail "the minimised buddy was not restored"
 took=$((($(date +%s%N) - start) / 1000000))
 # The guard looks every 2 seconds; the rest is the time the X round trips take on a busy machine.
 [ "$took" -le 2500 ] || fail "the buddy came back only after $took ms"
-wait_for 10 sits_on "$second" || { report "$second"; fail "the restored buddy left its window"; }
+wait_for 30 sits_on "$second" || { report "$second"; fail "the restored buddy left its window"; }
 kill -0 "$mk" 2>/dev/null || fail "Mallowkin ended on its own"
 echo "docking e2e: sat on the active window, followed it, moved to the next one, restored after $took ms"

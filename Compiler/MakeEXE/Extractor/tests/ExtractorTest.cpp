@@ -73,8 +73,9 @@ TEST(Extract, DerivesTheDescriptionFromThePicturesAndTheCloseSound) {
 
 TEST(Extract, ShutDownTimeFollowsALongCloseSoundAndFallsBackForAnUnreadableOne) {
     const int close = extractor::slotOfAsset(extractor::asset::CloseSound);
-    for (const auto& [sound, expected] :
+    for (const auto& [closeSound, expected] :
          {std::pair{fixture::wav(13000), "1625"}, {std::string("noise"), "500"}}) {
+        const std::string& sound = closeSound; // a lambda may not capture a structured binding in C++20
         BuddiesFolder f;
         fixture::writeModule(f.module, [&](int i) { return i == close ? sound : fixture::sampleFile(i); });
         extractModule(f.module);

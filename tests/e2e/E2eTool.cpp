@@ -44,7 +44,10 @@ int closeWindow(unsigned long window) {
     event.data.data32[0] = atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
+    // Wait until the server has taken the request. A client that hangs up right after writing
+    // loses what the server has not read yet: a busy server sees the hang-up first and drops
+    // the connection with the request unread, so the window never hears of its close.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     xcb_disconnect(c);
     return 0;
 }

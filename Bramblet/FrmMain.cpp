@@ -10,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QPainter>
 #include <QWindow>
 
 #include <cmath>
@@ -23,15 +22,6 @@ static void initBuiltInPictures() {
 namespace bramblet {
 
 namespace {
-
-int px(double twips) {
-    return static_cast<int>(std::lround(twips / TwipsPerPixel));
-}
-
-// A region that shows nothing: an empty region would mean "no shape" and show everything.
-QRegion nothingShown() {
-    return QRegion(-1, -1, 1, 1);
-}
 
 QString inFolder(const QString& literal) {
     return QString::fromStdString(platform::inProgramFolder(literal.toStdString()));
@@ -49,18 +39,14 @@ void TitleLabel::mousePressEvent(QMouseEvent* event) {
     form_.lbl_title_MouseDown(button);
 }
 
-FrmMain::FrmMain()
-    : QWidget(nullptr,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
+FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Bramblet")) {
     initBuiltInPictures();
-    setWindowTitle(QStringLiteral("Bramblet"));
     setWindowIcon(QIcon(QStringLiteral(":/bramblet/Icon.png")));
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFocusPolicy(Qt::NoFocus);
     // The design size is the picture's: 1575 x 2100 twips.
     setGeometry(px(300), px(300), 105, 140);
-    frame_.image = QImage(QStringLiteral(":/bramblet/Bramblet.png")).convertToFormat(QImage::Format_RGB32);
-    frame_.shape = opaqueRegion(frame_.image);
+    const QImage builtIn =
+        QImage(QStringLiteral(":/bramblet/Bramblet.png")).convertToFormat(QImage::Format_RGB32);
+    showFrame(builtIn, opaqueRegion(builtIn));
 
     lbl_title = new TitleLabel(*this, this);
     lbl_title->setGeometry(px(-60), 0, px(2745), height());
@@ -80,7 +66,7 @@ FrmMain::FrmMain()
     LblTime->setPalette(palette);
     LblTime->setGeometry(28, 103, px(735), px(225));
     LblTime->hide();
-    LblTime->installEventFilter(this);
+    setShapedLabel(LblTime);
 
     Tmr_Chime.onTimer([this] { Tmr_Chime_Timer(); });
     Tmr_Error.onTimer([this] { Tmr_Error_Timer(); });
@@ -88,9 +74,6 @@ FrmMain::FrmMain()
     Tmr_Rnd.onTimer([this] { Tmr_Rnd_Timer(); });
     Tmr_Breathe.onTimer([this] { Tmr_Breathe_Timer(); });
     Tmr_Blink.onTimer([this] { Tmr_Blink_Timer(); });
-
-    // Out of the task list before the window manager first sees the window.
-    platform::Desktop::get().keepOffTaskList(static_cast<platform::WindowId>(winId()));
 }
 
 FrmMain::~FrmMain() = default;
@@ -229,98 +212,9 @@ void FrmMain::setPicture(const QString& path) {
             return;
         found = frames_.insert(path, std::move(frame));
     }
-    frame_ = *found;
     picturePath_ = path;
-    refreshShape();
-    update();
+    showFrame(found->image, found->shape);
     emit pictureShown(path);
-}
-
-void FrmMain::moveTwips(double left, double top, double width, double height) {
-    setGeometry(px(left), px(top), px(width), px(height));
-    setLeft_ = left;
-    setTop_ = top;
-    setAt_ = pos();
-    placedAt_ = pos();
-    refreshShape();
-}
-
-void FrmMain::moveTwips(double left, double top) {
-    moveTwips(left, top, widthTwips(), heightTwips());
-}
-
-double FrmMain::leftTwips() const {
-    return pos() == setAt_ ? setLeft_ : x() * TwipsPerPixel;
-}
-
-double FrmMain::topTwips() const {
-    return pos() == setAt_ ? setTop_ : y() * TwipsPerPixel;
-}
-
-void FrmMain::setKeyColourShaping(bool on) {
-    shaping_ = on;
-    if (!on) {
-        clearMask();
-        appliedShape_ = QRegion();
-        return;
-    }
-    refreshShape();
-}
-
-void FrmMain::refreshShape() {
-    if (!shaping_)
-        return;
-    QRegion shape = frame_.shape & rect();
-    if (LblTime->isVisibleTo(this)) {
-        // The label's letters show wherever they fall; its own background is see-through.
-        QImage label(LblTime->size(), QImage::Format_RGB32);
-        label.fill(KeyColour);
-        LblTime->render(&label, QPoint(), QRegion(), QWidget::DrawChildren);
-        shape += opaqueRegion(label).translated(LblTime->pos());
-    }
-    if (shape.isEmpty())
-        shape = nothingShown();
-    if (shape == appliedShape_)
-        return;
-    appliedShape_ = shape;
-    setMask(shape);
-}
-
-bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == LblTime) {
-        switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Hide:
-        case QEvent::Move:
-        case QEvent::Resize:
-            refreshShape();
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void FrmMain::showEvent(QShowEvent* event) {
-    // Where the window was put, to check once the window manager has placed it.
-    placedAt_ = pos();
-    checkPlacement_ = true;
-    QWidget::showEvent(event);
-}
-
-void FrmMain::paintEvent(QPaintEvent*) {
-    if (checkPlacement_) {
-        // While a window manager frames the window, the toolkit can take the frame's first
-        // corner for the window's place and never hear otherwise: ask for the place again, which
-        // the window manager answers with where the window really is.
-        checkPlacement_ = false;
-        if (pos() != placedAt_)
-            move(placedAt_);
-    }
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgb(KeyColour));
-    painter.drawImage(0, 0, frame_.image);
 }
 
 } // namespace bramblet

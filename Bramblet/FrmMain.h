@@ -3,6 +3,7 @@
 #include "Frame.h"
 
 #include "platform/Timer.h"
+#include "platform/qt/BuddyWindow.h"
 
 #include <QHash>
 #include <QLabel>
@@ -15,7 +16,7 @@
 namespace bramblet {
 
 // Window positions and sizes are kept in twips, 15 to a logical pixel.
-inline constexpr int TwipsPerPixel = 15;
+inline constexpr int TwipsPerPixel = platform::BuddyWindow::TwipsPerPixel;
 
 class FrmMain;
 
@@ -31,11 +32,10 @@ private:
     FrmMain& form_;
 };
 
-// The buddy window: Bramblet on the desktop. Borderless, see-through wherever its picture is
-// pure green, above other windows, never in the task list and never taking the focus. Its six
+// The buddy window: Bramblet on the desktop, in the see-through top-most buddy window. Its six
 // timers make her blink, breathe, float, chime, come back when minimized and keep the tray
 // tooltip current.
-class FrmMain : public QWidget {
+class FrmMain : public platform::BuddyWindow {
     Q_OBJECT
 
 public:
@@ -83,43 +83,18 @@ public:
     void setPicture(const QString& path);
     // The file shown, or empty while the built-in picture shows.
     const QString& picturePath() const { return picturePath_; }
-    const QImage& picture() const { return frame_.image; }
-
-    // Position and size in twips. A position reads back exactly as set while the window stays
-    // where it was put, although the window itself lies on whole pixels.
-    void moveTwips(double left, double top, double width, double height);
-    void moveTwips(double left, double top);
-    double leftTwips() const;
-    double topTwips() const;
-    double widthTwips() const { return width() * TwipsPerPixel; }
-    double heightTwips() const { return height() * TwipsPerPixel; }
-
-    // Shape the window by its key colour from now on.
-    void setKeyColourShaping(bool on);
-    const QRegion& shape() const { return appliedShape_; }
+    const QImage& picture() const { return frameImage(); }
 
 signals:
     // Every picture shown, in order; a blink shows ten.
     void pictureShown(const QString& path);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void refreshShape();
-
     QString picturePath_;
-    Frame frame_;
     QHash<QString, Frame> frames_;
-    bool shaping_ = false;
-    QRegion appliedShape_;
-    double setLeft_ = 0, setTop_ = 0;
-    QPoint setAt_{-1000000, -1000000};
-    QPoint placedAt_;
-    bool checkPlacement_ = false;
 };
 
 } // namespace bramblet

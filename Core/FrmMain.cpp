@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QListWidget>
-#include <QPainter>
 #include <QWindow>
 
 #include <cmath>
@@ -18,10 +17,10 @@ namespace mallowkin {
 
 namespace {
 
-int px(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
-
 // A region that shows nothing: an empty region would mean "no shape" and show the whole window.
-QRegion nothingShown() { return QRegion(-1, -1, 1, 1); }
+QRegion nothingShown() {
+    return QRegion(-1, -1, 1, 1);
+}
 
 // Module-level state of the title search.
 QString SearchPattern;
@@ -45,13 +44,7 @@ void TitleLabel::mouseDoubleClickEvent(QMouseEvent* event) {
         form_.lbl_title_DblClick();
 }
 
-FrmMain::FrmMain()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus) {
-    setWindowTitle(QStringLiteral("Mallowkin"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFocusPolicy(Qt::NoFocus);
-    setAutoFillBackground(false);
+FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Mallowkin")) {
     // Design position and size; start-up moves and sizes the window to the buddy's picture.
     setGeometry(px(105), px(105), px(4290), px(3255));
 
@@ -72,13 +65,13 @@ FrmMain::FrmMain()
     LblTime->setPalette(palette);
     LblTime->setGeometry(0, 0, px(735), px(225));
     LblTime->hide();
-    LblTime->installEventFilter(this);
+    setShapedLabel(LblTime);
 
     Picture1 = new QWidget(this);
     Picture1->hide();
     List1 = new QListWidget(Picture1);
-    const char* captions[] = {"Timer controlling window docking", "Timer controlling hourly chime",
-                              "Timer controlling error checking",  "Timer controlling the floating",
+    const char* captions[] = {"Timer controlling window docking",    "Timer controlling hourly chime",
+                              "Timer controlling error checking",    "Timer controlling the floating",
                               "Timer controlling random animations", "Timer controlling the breathing",
                               "Timer controlling the blinking"};
     for (const char* caption : captions)
@@ -91,9 +84,6 @@ FrmMain::FrmMain()
     Tmr_Rnd.onTimer([this] { Tmr_Rnd_Timer(); });
     Tmr_Breathe.onTimer([this] { Tmr_Breathe_Timer(); });
     Tmr_Blink.onTimer([this] { Tmr_Blink_Timer(); });
-
-    // Out of the task list before the window manager first sees the window.
-    platform::Desktop::get().keepOffTaskList(hWnd());
 }
 
 FrmMain::~FrmMain() = default;
@@ -118,9 +108,13 @@ void FrmMain::EnableTimers(bool on) {
 // The timer handlers live with the behaviours they drive: BlinkBreathe, TitleReactions,
 // AnnoyAndFloat, HourlyChime and Docking.
 
-void FrmMain::Form_Load() { EnableTimers(true); }
+void FrmMain::Form_Load() {
+    EnableTimers(true);
+}
 
-void FrmMain::Form_Unload() { MdlMain::ShutdownBuddy(); }
+void FrmMain::Form_Unload() {
+    MdlMain::ShutdownBuddy();
+}
 
 void FrmMain::closeEvent(QCloseEvent* event) {
     // Closing the window (window manager, log-out) is the unload: ShutdownBuddy saves and ends.
@@ -165,87 +159,19 @@ void FrmMain::lbl_title_MouseDown(int button) {
         EnableTimers(true);
 }
 
-void FrmMain::lbl_title_DblClick() { hide(); }
+void FrmMain::lbl_title_DblClick() {
+    hide();
+}
 
 void FrmMain::setPicture(const QString& path) {
-    frame_ = frames_.load(path);
+    const Frame& frame = frames_.load(path);
     picturePath_ = path;
-    refreshShape();
-    update();
+    showFrame(frame.image, frame.shape);
 }
 
-void FrmMain::moveTwips(double left, double top, double width, double height) {
-    setGeometry(px(left), px(top), px(width), px(height));
-    setLeft_ = left;
-    setTop_ = top;
-    setAt_ = pos();
-    refreshShape();
+platform::WindowId FrmMain::hWnd() {
+    return static_cast<platform::WindowId>(winId());
 }
-
-void FrmMain::moveTwips(double left, double top) { moveTwips(left, top, widthTwips(), heightTwips()); }
-
-double FrmMain::leftTwips() const { return pos() == setAt_ ? setLeft_ : x() * TwipsPerPixel; }
-
-double FrmMain::topTwips() const { return pos() == setAt_ ? setTop_ : y() * TwipsPerPixel; }
-
-void FrmMain::setKeyColourShaping(bool on) {
-    shaping_ = on;
-    refreshShape();
-}
-
-void FrmMain::refreshShape() {
-    // Rendering the label delivers its pending move and resize events, which lead back here.
-    if (refreshing_)
-        return;
-    refreshing_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{refreshing_};
-    if (!shaping_) {
-        if (hasAppliedShape_)
-            clearMask();
-        hasAppliedShape_ = false;
-        return;
-    }
-    QRegion shape = frame_.shape & rect();
-    if (LblTime->isVisibleTo(this)) {
-        // The label's text shows over the picture; its own background is see-through.
-        QImage label(LblTime->size(), QImage::Format_RGB32);
-        label.fill(KeyColour);
-        LblTime->render(&label, QPoint(), QRegion(), QWidget::DrawChildren);
-        shape += opaqueRegion(label).translated(LblTime->pos());
-    }
-    if (shape.isEmpty())
-        shape = nothingShown();
-    if (hasAppliedShape_ && shape == appliedShape_)
-        return;
-    appliedShape_ = shape;
-    hasAppliedShape_ = true;
-    setMask(shape);
-}
-
-bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == LblTime) {
-        switch (event->type()) {
-        case QEvent::ShowToParent:
-        case QEvent::HideToParent:
-        case QEvent::Move:
-        case QEvent::Resize: refreshShape(); break;
-        default: break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void FrmMain::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgb(KeyColour));
-    if (!frame_.image.isNull())
-        painter.drawImage(0, 0, frame_.image);
-}
-
-platform::WindowId FrmMain::hWnd() { return static_cast<platform::WindowId>(winId()); }
 
 void SetTranslucent(QWidget* window, QRgb colourKey, int alpha, std::uint8_t flags) {
     reportingErrors(QStringLiteral("SetTranslucent"), [&] {

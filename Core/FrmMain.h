@@ -4,9 +4,9 @@
 
 #include "platform/Desktop.h"
 #include "platform/Timer.h"
+#include "platform/qt/BuddyWindow.h"
 
 #include <QLabel>
-#include <QWidget>
 
 #include <array>
 #include <cstdint>
@@ -17,7 +17,7 @@ class QListWidget;
 namespace mallowkin {
 
 // Window positions and sizes are kept in twips, 15 to a logical pixel.
-inline constexpr int TwipsPerPixel = 15;
+inline constexpr int TwipsPerPixel = platform::BuddyWindow::TwipsPerPixel;
 
 class FrmMain;
 
@@ -34,10 +34,9 @@ private:
     FrmMain& form_;
 };
 
-// The buddy window: the character on the desktop. Borderless, see-through wherever its picture
-// is pure green, above other windows, never in the task list and never taking the focus. It
+// The buddy window: the character on the desktop, in the see-through top-most buddy window. It
 // carries the seven timers that drive the buddy's behaviour.
-class FrmMain : public QWidget {
+class FrmMain : public platform::BuddyWindow {
 public:
     FrmMain();
     ~FrmMain() override;
@@ -48,8 +47,8 @@ public:
 
     TitleLabel* lbl_title;
     QLabel* LblTime;
-    QWidget* Picture1;   // hidden container of the list and the timers' name labels
-    QListWidget* List1;  // window titles of the last scan
+    QWidget* Picture1;  // hidden container of the list and the timers' name labels
+    QListWidget* List1; // window titles of the last scan
 
     // The timers, in the window's control order.
     platform::Timer Tmr_WindowDock{100, true, "1"};
@@ -84,41 +83,17 @@ public:
     // The picture, drawn unscaled at the top-left corner; throws VbError 53/481.
     void setPicture(const QString& path);
     const QString& picturePath() const { return picturePath_; }
-    QImage picture() const { return frame_.image; }
-
-    // Position and size in twips. Positions read back exactly as set while the window stays
-    // where it was put, although the window itself lies on whole pixels.
-    void moveTwips(double left, double top, double width, double height);
-    void moveTwips(double left, double top);
-    double leftTwips() const;
-    double topTwips() const;
-    double widthTwips() const { return width() * TwipsPerPixel; }
-    double heightTwips() const { return height() * TwipsPerPixel; }
-
-    // Shape the window by its key colour from now on.
-    void setKeyColourShaping(bool on);
-    // Recomputes the shape; the clock label calls for it when its text or visibility changes.
-    void refreshShape();
+    QImage picture() const { return frameImage(); }
     const FrameCache& frames() const { return frames_; }
 
     platform::WindowId hWnd();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString picturePath_;
-    Frame frame_;
     FrameCache frames_;
-    bool shaping_ = false;
-    bool refreshing_ = false;
-    QRegion appliedShape_;
-    bool hasAppliedShape_ = false;
-    // The last position set in twips and the pixel position it became.
-    double setLeft_ = 0, setTop_ = 0;
-    QPoint setAt_{-1000000, -1000000};
 };
 
 // Makes the window's pure green see-through; with `topAndParent` also keeps it above other

@@ -117,12 +117,6 @@ echo "== closing through the window manager saves the place"
 xdotool windowmove "$wid" 300 200
 wait_for 50 test "$(origin "$wid")" = "300,200" || fail "window did not move"
 "$tool" close "$wid"
-# Now and then (about one run in four here) the first close request is not acted on; a second
-# one always is. Not understood yet: the note keeps it visible in the test output.
-if ! wait_for 100 not_running "$pid"; then
-    echo "NOTE: the first close request was ignored; closing again" >&2
-    "$tool" close "$wid"
-fi
 wait_for 300 not_running "$pid" || fail "the buddy did not end when closed"
 [ "$(setting Form Left)" = 4500 ] || fail "Form/Left is $(setting Form Left)"
 [ "$(setting Form Top)" = 3000 ] || fail "Form/Top is $(setting Form Top)"

@@ -1,0 +1,145 @@
+#include "BuddyWindow.h"
+
+#include "KeyColourShape.h"
+
+#include "platform/Desktop.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+// A region that shows nothing: an empty region would mean "no shape" and show the whole window.
+QRegion nothingShown() {
+    return QRegion(-1, -1, 1, 1);
+}
+} // namespace
+
+int BuddyWindow::px(double twips) {
+    return static_cast<int>(std::lround(twips / TwipsPerPixel));
+}
+
+BuddyWindow::BuddyWindow(const QString& title)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
+    setWindowTitle(title);
+    // Never the active window: a buddy that took the focus would dock onto itself and steal the
+    // keyboard from the window the user works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(false);
+    // Out of the task list before the window manager first sees the window.
+    Desktop::get().keepOffTaskList(static_cast<WindowId>(winId()));
+}
+
+void BuddyWindow::moveTwips(double left, double top, double width, double height) {
+    setGeometry(px(left), px(top), px(width), px(height));
+    setLeft_ = left;
+    setTop_ = top;
+    setAt_ = pos();
+    placedAt_ = pos();
+    refreshShape();
+}
+
+void BuddyWindow::moveTwips(double left, double top) {
+    moveTwips(left, top, widthTwips(), heightTwips());
+}
+
+double BuddyWindow::leftTwips() const {
+    return pos() == setAt_ ? setLeft_ : x() * TwipsPerPixel;
+}
+
+double BuddyWindow::topTwips() const {
+    return pos() == setAt_ ? setTop_ : y() * TwipsPerPixel;
+}
+
+void BuddyWindow::setKeyColourShaping(bool on) {
+    shaping_ = on;
+    refreshShape();
+}
+
+void BuddyWindow::showFrame(const QImage& image, const QRegion& shape) {
+    image_ = image;
+    frameShape_ = shape;
+    refreshShape();
+    update();
+}
+
+void BuddyWindow::setShapedLabel(QLabel* label) {
+    label_ = label;
+    label_->installEventFilter(this);
+}
+
+void BuddyWindow::refreshShape() {
+    // Rendering the label delivers its pending move and resize events, which lead back here.
+    if (refreshing_)
+        return;
+    refreshing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{refreshing_};
+    if (!shaping_) {
+        if (!appliedShape_.isEmpty())
+            clearMask();
+        appliedShape_ = QRegion();
+        return;
+    }
+    QRegion shape = frameShape_ & rect();
+    if (label_ && label_->isVisibleTo(this)) {
+        QImage letters(label_->size(), QImage::Format_RGB32);
+        letters.fill(KeyColour);
+        label_->render(&letters, QPoint(), QRegion(), QWidget::DrawChildren);
+        shape += opaqueRegion(letters).translated(label_->pos());
+    }
+    if (shape.isEmpty())
+        shape = nothingShown();
+    if (shape == appliedShape_)
+        return;
+    appliedShape_ = shape;
+    setMask(shape);
+}
+
+bool BuddyWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == label_) {
+        switch (event->type()) {
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+        case QEvent::Move:
+        case QEvent::Resize:
+            refreshShape();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BuddyWindow::showEvent(QShowEvent* event) {
+    // Where the window was put, to check once the window manager has framed it.
+    placedAt_ = pos();
+    checkPlacement_ = true;
+    QWidget::showEvent(event);
+}
+
+void BuddyWindow::paintEvent(QPaintEvent*) {
+    if (checkPlacement_) {
+        // While a window manager frames the window, the toolkit can take the frame's first
+        // corner for the window's place and never hear otherwise: ask for the place again, which
+        // the window manager answers with where the window really is.
+        checkPlacement_ = false;
+        if (pos() != placedAt_)
+            move(placedAt_);
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgb(KeyColour));
+    if (!image_.isNull())
+        painter.drawImage(0, 0, image_);
+}
+
+} // namespace platform

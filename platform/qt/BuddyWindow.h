@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRegion>
+#include <QWidget>
+
+class QLabel;
+
+namespace platform {
+
+// The window a buddy lives in: borderless, see-through wherever its picture is the key colour,
+// above other windows, out of the task list and never taking the focus. Its place and size are
+// kept in twips, 15 to a logical pixel, and read back exactly as set while the window stays
+// where it was put. Both buddies are built on it.
+class BuddyWindow : public QWidget {
+public:
+    static constexpr int TwipsPerPixel = 15;
+    static int px(double twips);
+
+    explicit BuddyWindow(const QString& title);
+
+    void moveTwips(double left, double top, double width, double height);
+    void moveTwips(double left, double top);
+    double leftTwips() const;
+    double topTwips() const;
+    double widthTwips() const { return width() * TwipsPerPixel; }
+    double heightTwips() const { return height() * TwipsPerPixel; }
+
+    // Shape the window by its key colour from now on (or show it whole again).
+    void setKeyColourShaping(bool on);
+    // The shape last given to the window; empty while it is shown whole.
+    const QRegion& shape() const { return appliedShape_; }
+
+protected:
+    // Shows a picture, drawn unscaled at the top-left corner, with the part of it that shows.
+    void showFrame(const QImage& image, const QRegion& shape);
+    const QImage& frameImage() const { return image_; }
+    // A label over the picture whose letters show wherever they fall (its own background is
+    // see-through); the shape follows its text, place and visibility.
+    void setShapedLabel(QLabel* label);
+    // Recomputes the shape from the picture and the label; sends it only when it changed.
+    void refreshShape();
+
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QImage image_;
+    QRegion frameShape_;
+    QLabel* label_ = nullptr;
+    bool shaping_ = false;
+    bool refreshing_ = false;
+    QRegion appliedShape_;
+    // The last place set in twips and the pixel place it became.
+    double setLeft_ = 0, setTop_ = 0;
+    QPoint setAt_{-1000000, -1000000};
+    QPoint placedAt_;
+    bool checkPlacement_ = false;
+};
+
+} // namespace platform

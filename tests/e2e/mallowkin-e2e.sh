@@ -71,7 +71,9 @@ xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "win
 xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "window is not kept on top"
 
 echo "== see-through where the picture is pure green"
-sleep 0.5
+# Drawn once the window shows the figure; a busy machine may take a while to paint it.
+figure_drawn() { [[ "$(pixel 140 110)" =~ ^[0-9]+,30,120$ ]]; }
+wait_for 100 figure_drawn || fail "the figure is not drawn: $(pixel 140 110)"
 # Every frame: pure green around a figure of colour r,30,120 (r tells the frames apart, and the
 # buddy blinks and breathes meanwhile), one pixel of green 254 at 1,1.
 [ "$(pixel 100 80)" = "0,0,0" ] || fail "pure green corner shows $(pixel 100 80), not the black desktop"

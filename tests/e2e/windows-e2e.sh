@@ -57,12 +57,18 @@ SDL_AUDIODRIVER=dummy "$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
 pid=$!
 pids+=($pid)
 wait_for 100 shown Mallowkin || fail "no buddy window"
-sleep 0.5
+at_rest() { [ "$(xdotool getwindowgeometry "$(shown Mallowkin)" | awk '/Position/ { print $2 }')" = "100,80" ]; }
+wait_for 100 at_rest || fail "the buddy is not at its place"
 
-# choose N: right-click the buddy's figure and take the menu's Nth entry with the keyboard.
+# choose N: right-click the buddy's figure and take the menu's Nth entry with the keyboard, once
+# the menu has opened.
+our_windows() { xdotool search --onlyvisible --class Mallowkin | wc -l; }
 choose() {
+    local before
+    before=$(our_windows)
     xdotool mousemove 140 110 click 3
-    sleep 0.8
+    menu_open() { [ "$(our_windows)" -gt "$before" ]; }
+    wait_for 100 menu_open || fail "the right click opened no menu"
     local keys=()
     for ((i = 0; i < $1; i++)); do keys+=(Down); done
     xdotool key "${keys[@]}" Return
@@ -71,15 +77,19 @@ choose() {
 # skinned TITLE SKIN: the window shows its skin's colours, and the desktop (black) where the
 # skin is pure green. Leaves the window's origin in X, Y.
 skinned() {
-    wait_for 50 shown "$1" || fail "\"$1\" did not open"
-    sleep 0.7
-    eval "$(xdotool getwindowgeometry --shell "$(shown "$1")")"
-    import -window root "$work/screen.png"
+    wait_for 100 shown "$1" || fail "\"$1\" did not open"
     [ "$(colour_at "$skins/$2" 2 2)" = "0,255,0" ] || fail "$2 has no green corner"
     local corner inside expected
-    corner=$(colour_at "$work/screen.png" $((X + 2)) $((Y + 2)))
-    inside=$(colour_at "$work/screen.png" $((X + 120)) $((Y + 12)))
     expected=$(colour_at "$skins/$2" 120 12)
+    # Shown once the screen holds the skin and the shape: a busy machine may take a while.
+    drawn() {
+        eval "$(xdotool getwindowgeometry --shell "$(shown "$1")")"
+        import -window root "$work/screen.png"
+        corner=$(colour_at "$work/screen.png" $((X + 2)) $((Y + 2)))
+        inside=$(colour_at "$work/screen.png" $((X + 120)) $((Y + 12)))
+        [ "$corner" = "0,0,0" ] && [ "$inside" = "$expected" ]
+    }
+    wait_for 50 drawn "$1" || true
     [ "$corner" = "0,0,0" ] || fail "\"$1\": its green corner shows $corner, not the desktop"
     [ "$inside" = "$expected" ] || fail "\"$1\": its skin shows $inside, expected $expected"
     echo "ok: \"$1\" shows its skin ($inside) and the desktop through its green ($corner)"

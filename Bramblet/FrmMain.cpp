@@ -44,6 +44,7 @@ FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Bramblet")) {
     setWindowIcon(QIcon(QStringLiteral(":/bramblet/Icon.png")));
     // The design size is the picture's: 1575 x 2100 twips.
     setGeometry(px(300), px(300), 105, 140);
+    setPlaceAgainAfterFraming(true);
     const QImage builtIn =
         QImage(QStringLiteral(":/bramblet/Bramblet.png")).convertToFormat(QImage::Format_RGB32);
     showFrame(builtIn, opaqueRegion(builtIn));

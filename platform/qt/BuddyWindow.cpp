@@ -123,7 +123,7 @@ bool BuddyWindow::eventFilter(QObject* watched, QEvent* event) {
 void BuddyWindow::showEvent(QShowEvent* event) {
     // Where the window was put, to check once the window manager has framed it.
     placedAt_ = pos();
-    checkPlacement_ = true;
+    checkPlacement_ = placeAgain_;
     QWidget::showEvent(event);
 }
 

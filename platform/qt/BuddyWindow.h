@@ -27,6 +27,12 @@ public:
     double widthTwips() const { return width() * TwipsPerPixel; }
     double heightTwips() const { return height() * TwipsPerPixel; }
 
+    // Ask for the window's place again at its first paint after showing, when it is not where it
+    // was put. Some toolkit and window-manager pairs report the frame's first corner as the
+    // window's place while they frame it; the cost is that a move made before that first paint
+    // is undone, so only a window that has met the fault asks for it.
+    void setPlaceAgainAfterFraming(bool on) { placeAgain_ = on; }
+
     // Shape the window by its key colour from now on (or show it whole again).
     void setKeyColourShaping(bool on);
     // The shape last given to the window; empty while it is shown whole.
@@ -58,6 +64,7 @@ private:
     QPoint setAt_{-1000000, -1000000};
     QPoint placedAt_;
     bool checkPlacement_ = false;
+    bool placeAgain_ = false;
 };
 
 } // namespace platform

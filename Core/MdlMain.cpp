@@ -17,9 +17,9 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
-#include <QLocale>
 
 #include <cerrno>
 #include <cstdlib>
@@ -41,7 +41,9 @@ const QString CRLF = QStringLiteral("\r\n");
 FrmMain* loadedFrmMain = nullptr;
 
 // The program folder followed by a path literal written with "\" or "/".
-QString inFolder(const QString& literal) { return QString::fromStdString(platform::inProgramFolder(literal.toStdString())); }
+QString inFolder(const QString& literal) {
+    return QString::fromStdString(platform::inProgramFolder(literal.toStdString()));
+}
 
 QString setting(const QString& section, const QString& key, const QString& fallback) {
     return platform::SettingsStore::get().read(MdlMain::AppName, section, key, fallback);
@@ -56,7 +58,9 @@ QString description(const tansy::ClsIniFile& reader, const char* section, const 
 }
 
 // Numbers in the log and the settings: whole numbers without a fraction.
-QString numberText(double value) { return QString::number(value, 'g', 15); }
+QString numberText(double value) {
+    return QString::number(value, 'g', 15);
+}
 
 // Removes the blanks at both ends, and only blanks.
 QString trimBlanks(const QString& text) {
@@ -91,7 +95,8 @@ void startBuddyModule() {
 void removeFiles(const char* literal) {
     std::error_code error;
     const std::filesystem::path folder = platform::inProgramFolder(literal);
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         std::error_code ignored;
         if (it->is_regular_file(ignored) || it->is_symlink(ignored))
             std::filesystem::remove(it->path(), ignored);
@@ -136,11 +141,11 @@ void reportingErrors(const QString& procedureName, const std::function<void()>& 
         MdlMain::WriteErrorLog(true, e.number(), source, QString::fromStdString(e.description()),
                                QString::number(e.helpContext()), procedureName);
     } catch (const std::bad_alloc&) {
-        MdlMain::WriteErrorLog(true, 7, MdlMain::AppName, QStringLiteral("Out of memory"), QStringLiteral("0"),
-                               procedureName);
+        MdlMain::WriteErrorLog(true, 7, MdlMain::AppName, QStringLiteral("Out of memory"),
+                               QStringLiteral("0"), procedureName);
     } catch (const std::exception& e) {
-        MdlMain::WriteErrorLog(true, 51, MdlMain::AppName, QString::fromLocal8Bit(e.what()), QStringLiteral("0"),
-                               procedureName);
+        MdlMain::WriteErrorLog(true, 51, MdlMain::AppName, QString::fromLocal8Bit(e.what()),
+                               QStringLiteral("0"), procedureName);
     }
 }
 
@@ -159,9 +164,13 @@ FrmMain& frmMain() {
     return *loadedFrmMain;
 }
 
-bool frmMainLoaded() { return loadedFrmMain != nullptr; }
+bool frmMainLoaded() {
+    return loadedFrmMain != nullptr;
+}
 
-void WaitMs(std::int32_t ms) { platform::waitMs(ms); }
+void WaitMs(std::int32_t ms) {
+    platform::waitMs(ms);
+}
 
 void Startup(const QString& commandLine) {
     platform::Process& process = platform::Process::get();
@@ -271,7 +280,9 @@ void ApplyFloat(bool on) {
     frmMain().Tmr_Float.setEnabled(on);
 }
 
-void ApplyFlyIn(bool on) { saveSetting("Misc", "Flyin", boolText(on)); }
+void ApplyFlyIn(bool on) {
+    saveSetting("Misc", "Flyin", boolText(on));
+}
 
 void ApplyChime(bool on) {
     saveSetting("Sound", "Chime", boolText(on));
@@ -334,8 +345,9 @@ void WriteErrorLog(bool isError, double number, const QString& source, const QSt
         text += QStringLiteral("Help context: ") + helpContext + CRLF;
         text += QStringLiteral("Sub or Function: ") + procedureName;
         platform::Dialogs::get().messageBox(
-            QStringLiteral("There has been an error, please submit an error report along with the generated log "
-                           "file.") +
+            QStringLiteral(
+                "There has been an error, please submit an error report along with the generated log "
+                "file.") +
                 CRLF + QStringLiteral("Mallowkin will now close to prevent damage to your computer"),
             QStringLiteral("Error!"), platform::MessageIcon::None, platform::MessageButtons::Ok);
     }
@@ -380,9 +392,10 @@ void PlaySound(const QString& name, const QString& folder) {
     reportingErrors(QStringLiteral("Play Sound"), [&] {
         if (!SoundOn)
             return;
-        const QString path = folder == QLatin1String("None")
-                                 ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
-                                 : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
+        const QString path =
+            folder == QLatin1String("None")
+                ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
+                : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
         const std::string device = "\"" + trimBlanks(path).toStdString() + "\"";
         platform::Sound& sound = platform::Sound::get();
         sound.sendString("close " + device);
@@ -396,9 +409,10 @@ void StopSound(const QString& name, const QString& folder) {
     reportingErrors(QStringLiteral("Play Sound"), [&] {
         if (!SoundOn)
             return;
-        const QString path = folder == QLatin1String("None")
-                                 ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
-                                 : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
+        const QString path =
+            folder == QLatin1String("None")
+                ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
+                : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
         const std::string device = "\"" + trimBlanks(path).toStdString() + "\"";
         platform::Sound& sound = platform::Sound::get();
         sound.sendString("stop " + device);

@@ -12,7 +12,7 @@ namespace platform {
 
 // How a started program ended.
 struct ProcessExit {
-    int code = 0;   // exit status, or 128 + the signal number when a signal ended it
+    int code = 0; // exit status, or 128 + the signal number when a signal ended it
     bool signalled = false;
     bool success() const { return !signalled && code == 0; }
 };

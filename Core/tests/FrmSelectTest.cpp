@@ -74,7 +74,8 @@ TEST(FrmSelect, CancelAndTheCloseSpotStoreNothing) {
         Windows rt;
         FrmSelect* f = FrmSelect::load();
         f->File1->setCurrentRow(0);
-        QTest::mouseClick(way == 0 ? static_cast<QWidget*>(f->chameleonButton2) : f->closeSpot, Qt::LeftButton);
+        QTest::mouseClick(way == 0 ? static_cast<QWidget*>(f->chameleonButton2) : f->closeSpot,
+                          Qt::LeftButton);
         EXPECT_FALSE(FrmSelect::loaded());
         EXPECT_EQ(rt.setting("File", "EXEname"), "<absent>");
         EXPECT_TRUE(rt.fakes.dialogs.shown.empty());
@@ -87,7 +88,8 @@ TEST(FrmSelect, WithoutABuddiesFolderItSaysSoAndStaysClosed) {
     FrmMenu::load()->menugames_Click();
     EXPECT_FALSE(FrmSelect::loaded());
     EXPECT_EQ(rt.messages(),
-              std::vector<QString>{"An error has occured, please make sure that you have a folder called \"Buddies\" in " +
-                                   QString::fromStdString(rt.dir.path().string())});
+              std::vector<QString>{
+                  "An error has occured, please make sure that you have a folder called \"Buddies\" in " +
+                  QString::fromStdString(rt.dir.path().string())});
     EXPECT_EQ(rt.fakes.dialogs.shown[0].title, "Mallowkin");
 }

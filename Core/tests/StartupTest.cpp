@@ -32,7 +32,8 @@ struct MoveRecorder : QObject {
 
 TEST(Startup, FirstStartWithAnEmptyStoreUnpacksReadsAndPlacesTheBuddy) {
     Runtime rt;
-    ASSERT_FALSE(std::filesystem::exists(rt.path("Buddies/Settings.ini"))) << "a first start: nothing unpacked yet";
+    ASSERT_FALSE(std::filesystem::exists(rt.path("Buddies/Settings.ini")))
+        << "a first start: nothing unpacked yet";
     ASSERT_FALSE(rt.startup());
 
     // The default module, with its argument, and the wait for it to unpack.
@@ -45,8 +46,12 @@ TEST(Startup, FirstStartWithAnEmptyStoreUnpacksReadsAndPlacesTheBuddy) {
     // The appliers wrote their flags back; nothing else reached the store.
     EXPECT_EQ(rt.setting("Misc", "Float"), "False");
     EXPECT_EQ(rt.setting("Sound", "Chime"), "True");
-    for (auto [section, key] : {std::pair{"Form", "Left"}, {"Form", "Top"}, {"Dock", "Free"}, {"Sound", "Use"},
-                                {"Misc", "Flyin"}, {"File", "EXEname"}})
+    for (auto [section, key] : {std::pair{"Form", "Left"},
+                                {"Form", "Top"},
+                                {"Dock", "Free"},
+                                {"Sound", "Use"},
+                                {"Misc", "Flyin"},
+                                {"File", "EXEname"}})
         EXPECT_EQ(rt.setting(section, key), "<absent>") << section << "/" << key;
 
     // Program-wide state from the settings' defaults and the description.
@@ -78,12 +83,14 @@ TEST(Startup, FirstStartWithAnEmptyStoreUnpacksReadsAndPlacesTheBuddy) {
     std::vector<std::string> states;
     for (auto& [name, timer] : frm.timers())
         states.push_back(std::string(name) + "=" + (timer->enabled() ? "on" : "off"));
-    EXPECT_EQ(states, (std::vector<std::string>{"Tmr_WindowDock=on", "Tmr_Chime=on", "Tmr_Error=on",
-                                                "Tmr_Float=off", "Tmr_Rnd=on", "Tmr_Breathe=on", "Tmr_Blink=on"}));
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"Tmr_WindowDock=on", "Tmr_Chime=on", "Tmr_Error=on", "Tmr_Float=off",
+                                        "Tmr_Rnd=on", "Tmr_Breathe=on", "Tmr_Blink=on"}));
 
     // The "open" sound, then the tray icon; no log without "debug".
     const std::string open = "\"" + rt.path("Buddies/Sounds/open.wav") + "\"";
-    EXPECT_EQ(rt.fakes.sound.commands, (std::vector<std::string>{"close " + open, "open " + open, "play " + open}));
+    EXPECT_EQ(rt.fakes.sound.commands,
+              (std::vector<std::string>{"close " + open, "open " + open, "play " + open}));
     EXPECT_EQ(rt.fakes.tray.calls, std::vector<QString>{"add"});
     EXPECT_TRUE(rt.fakes.tray.hasIcon);
     EXPECT_FALSE(rt.hasDebugLog());
@@ -151,8 +158,11 @@ TEST(Startup, FlyInNeedsBothTheSettingAndTheExactWordTrue) {
         const char* setting;
         const char* description;
         bool flies;
-    } cases[] = {{"<absent>", "True", true}, {"False", "True", false}, {"True", "true", false},
-                 {"True", "TRUE", false},    {"True", "", false}};
+    } cases[] = {{"<absent>", "True", true},
+                 {"False", "True", false},
+                 {"True", "true", false},
+                 {"True", "TRUE", false},
+                 {"True", "", false}};
     for (const auto& c : cases) {
         Runtime rt;
         if (std::string(c.setting) != "<absent>")
@@ -179,7 +189,8 @@ TEST(Startup, ASecondInstanceEndsAtOnceAndStartsNothing) {
 TEST(Startup, ABuilderModuleIsUnpackedByTheExtractorBesideTheProgram) {
     Runtime rt;
     rt.store("File", "EXEname", "Made.exe");
-    rt.dir.write("Buddies/Made.exe", std::string("Mallowkin Buddy File\r\n\0\0", 24) + "\x08\x00\x07\x00[Start]");
+    rt.dir.write("Buddies/Made.exe",
+                 std::string("Mallowkin Buddy File\r\n\0\0", 24) + "\x08\x00\x07\x00[Start]");
     rt.put("Extractor", "#!/bin/sh\n");
     ASSERT_FALSE(rt.startup());
     ASSERT_EQ(rt.fakes.process.started.size(), 1u);
@@ -204,17 +215,23 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
         int number;
         const char* description;
     } cases[] = {
-        {"missing module", [](Runtime& rt) { rt.store("File", "EXEname", "Gone.exe"); }, 53, "File not found"},
-        {"module name with a folder", [](Runtime& rt) { rt.store("File", "EXEname", "../Ravenelle.exe"); }, 52,
-         "Bad file name or number"},
-        {"module name with a backslash", [](Runtime& rt) { rt.store("File", "EXEname", "x\\Ravenelle.exe"); }, 52,
-         "Bad file name or number"},
-        {"module that fails", [](Runtime& rt) { rt.moduleEnd = platform::ProcessExit{3, false}; }, 5,
-         "The buddy module Ravenelle.exe could not unpack its buddy (exit status 3)"},
+        {"missing module", [](Runtime& rt) { rt.store("File", "EXEname", "Gone.exe"); }, 53,
+         "File not found"},
+        {"module name with a folder", [](Runtime& rt) { rt.store("File", "EXEname", "../Ravenelle.exe"); },
+         52, "Bad file name or number"},
+        {"module name with a backslash", [](Runtime& rt) { rt.store("File", "EXEname", "x\\Ravenelle.exe"); },
+         52, "Bad file name or number"},
+        {"module that fails",
+         [](Runtime& rt) {
+             rt.moduleEnd = platform::ProcessExit{3, false};
+         },
+         5, "The buddy module Ravenelle.exe could not unpack its buddy (exit status 3)"},
         {"no [Time] Top", [](Runtime& rt) { rt.description.withTimeTop = false; }, 13, "Type mismatch"},
         {"[Time] Left no number", [](Runtime& rt) { rt.description.timeLeft = "left"; }, 13, "Type mismatch"},
-        {"[Dock] Height too big", [](Runtime& rt) { rt.description.dockHeight = "3000000000"; }, 6, "Overflow"},
-        {"[Misc] ShutDownTime empty", [](Runtime& rt) { rt.description.shutDownTime = ""; }, 13, "Type mismatch"},
+        {"[Dock] Height too big", [](Runtime& rt) { rt.description.dockHeight = "3000000000"; }, 6,
+         "Overflow"},
+        {"[Misc] ShutDownTime empty", [](Runtime& rt) { rt.description.shutDownTime = ""; }, 13,
+         "Type mismatch"},
         {"Dock/Free no Boolean", [](Runtime& rt) { rt.store("Dock", "Free", "maybe"); }, 13, "Type mismatch"},
         {"Misc/Flyin no Boolean", [](Runtime& rt) { rt.store("Misc", "Flyin", "yes"); }, 13, "Type mismatch"},
         {"Form/Left no number", [](Runtime& rt) { rt.store("Form", "Left", "left"); }, 13, "Type mismatch"},
@@ -227,15 +244,17 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
         EXPECT_EQ(rt.fakes.process.ended, 1);
         ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
         EXPECT_EQ(rt.fakes.dialogs.shown[0].title, "Error!");
-        EXPECT_EQ(rt.fakes.dialogs.shown[0].text,
-                  "There has been an error, please submit an error report along with the generated log file.\r\n"
-                  "Mallowkin will now close to prevent damage to your computer");
+        EXPECT_EQ(
+            rt.fakes.dialogs.shown[0].text,
+            "There has been an error, please submit an error report along with the generated log file.\r\n"
+            "Mallowkin will now close to prevent damage to your computer");
         const auto lines = split(rt.debugLog(), "\r\n");
         ASSERT_GE(lines.size(), 8u);
         const std::vector<std::string> tail(lines.end() - 8, lines.end());
-        EXPECT_EQ(tail, (std::vector<std::string>{"Error generated:", "Error number: " + std::to_string(c.number),
-                                                  "Source: Mallowkin", std::string("Description: ") + c.description,
-                                                  "Help context: 0", "Sub or Function: Startup", "", ""}));
+        EXPECT_EQ(tail,
+                  (std::vector<std::string>{"Error generated:", "Error number: " + std::to_string(c.number),
+                                            "Source: Mallowkin", std::string("Description: ") + c.description,
+                                            "Help context: 0", "Sub or Function: Startup", "", ""}));
         EXPECT_EQ(rt.fakes.tray.calls, std::vector<QString>{}) << "no icon after a failed start";
     }
     Runtime rt;
@@ -249,14 +268,19 @@ TEST(Startup, CommandLineWordsAreCaseSensitiveSubstrings) {
         const char* line;
         bool debug;
         bool removed;
-    } cases[] = {{"/remove /debug", true, true}, {"xdebugx", true, false}, {"Debug Remove", false, false},
-                 {"", false, false},             {"removedebug", true, true}};
+    } cases[] = {{"/remove /debug", true, true},
+                 {"xdebugx", true, false},
+                 {"Debug Remove", false, false},
+                 {"", false, false},
+                 {"removedebug", true, true}};
     for (const auto& c : cases) {
         Runtime rt;
         testbuddy::writeBuddy(rt.buddies());
         rt.put("Buddies/Images/Walk/Left/0.gif");
         // The module writes nothing this time, so what "remove" cleared stays cleared.
-        rt.fakes.process.onStart = [](const auto&) { return std::optional<platform::ProcessExit>(platform::ProcessExit{}); };
+        rt.fakes.process.onStart = [](const auto&) {
+            return std::optional<platform::ProcessExit>(platform::ProcessExit{});
+        };
         rt.startup(c.line);
         EXPECT_EQ(MdlMain::DebugMode, c.debug) << c.line;
         EXPECT_EQ(!std::filesystem::exists(rt.path("Buddies/Images/Walk")), c.removed) << c.line;
@@ -273,9 +297,10 @@ TEST(Debuglog, DebugModeWritesTheTimersAfterStartUpAndNoErrorSection) {
     EXPECT_EQ(lines[0].rfind("Log generated @ ", 0), 0u);
     EXPECT_EQ(lines[1], "Total runtime: " + std::to_string(rt.fakes.clock.tickMs() - MdlMain::StartTick));
     const std::vector<std::string> rest(lines.begin() + 2, lines.end());
-    EXPECT_EQ(rest, (std::vector<std::string>{"Loaded buddy: Ravenelle.exe", "", "", "Tmr_WindowDock: True",
-                                              "Tmr_Chime: True", "Tmr_Error: True", "Tmr_Float: False",
-                                              "Tmr_Rnd: True", "Tmr_Breathe: True", "Tmr_Blink: True", "", ""}));
+    EXPECT_EQ(rest,
+              (std::vector<std::string>{"Loaded buddy: Ravenelle.exe", "", "", "Tmr_WindowDock: True",
+                                        "Tmr_Chime: True", "Tmr_Error: True", "Tmr_Float: False",
+                                        "Tmr_Rnd: True", "Tmr_Breathe: True", "Tmr_Blink: True", "", ""}));
     EXPECT_TRUE(rt.fakes.dialogs.shown.empty());
     EXPECT_EQ(rt.fakes.process.ended, -1);
 

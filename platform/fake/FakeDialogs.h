@@ -32,8 +32,12 @@ public:
         answers_.pop_front();
         return a;
     }
-    std::optional<QString> openFile(const FileDialogRequest& r) override { return file(QStringLiteral("open"), r); }
-    std::optional<QString> saveFile(const FileDialogRequest& r) override { return file(QStringLiteral("save"), r); }
+    std::optional<QString> openFile(const FileDialogRequest& r) override {
+        return file(QStringLiteral("open"), r);
+    }
+    std::optional<QString> saveFile(const FileDialogRequest& r) override {
+        return file(QStringLiteral("save"), r);
+    }
 
     std::vector<Shown> shown;
 

@@ -37,8 +37,8 @@ std::string wav(int ms) {
     std::string data;
     for (std::uint32_t i = 0; i < samples; ++i)
         data.push_back(static_cast<char>((i / 8) % 2 ? 0xC0 : 0x40));
-    return "RIFF" + u32(36 + samples) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) + u16(1) +
-           u16(8) + "data" + u32(samples) + data;
+    return "RIFF" + u32(36 + samples) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) +
+           u16(1) + u16(8) + "data" + u32(samples) + data;
 }
 
 // The real clock and process backends for one test, over the fakes.

@@ -16,8 +16,9 @@ ModuleCommand moduleCommand(const std::string& programFolder, const std::string&
 }
 
 bool isPlainModuleName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos;
+    // Dots inside a name ("Raven..2.exe") lead nowhere; only a separator or a name that is
+    // itself a folder reference leaves the Buddies folder.
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
 }
 
 } // namespace mallowkin

@@ -1,5 +1,7 @@
 #include "CoreTestSupport.h"
 
+#include "ModuleStart.h"
+
 #include <QMoveEvent>
 #include <gtest/gtest.h>
 
@@ -261,6 +263,31 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
     rt.store("File", "EXEname", "../Ravenelle.exe");
     rt.startup();
     EXPECT_TRUE(rt.fakes.process.started.empty()) << "a name with a path is never started";
+}
+
+TEST(Startup, ModuleNamesAreRefusedOnlyForASeparatorOrAFolderOfTheirOwn) {
+    struct Case {
+        const char* name;
+        bool plain;
+    } cases[] = {{"Raven..2.exe", true},
+                 {"..exe", true},
+                 {"Raven..", true},
+                 {".Raven.exe", true},
+                 {"", false},
+                 {".", false},
+                 {"..", false},
+                 {"../Ravenelle.exe", false},
+                 {"a/b.exe", false},
+                 {"a\\b.exe", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(isPlainModuleName(c.name), c.plain) << c.name;
+
+    Runtime rt;
+    rt.store("File", "EXEname", "Raven..2.exe");
+    rt.writeModule("Raven..2.exe");
+    ASSERT_FALSE(rt.startup());
+    EXPECT_EQ(rt.fakes.process.started.at(0).program, rt.path("Buddies/Raven..2.exe"));
+    EXPECT_EQ(MdlMain::BuddyExeName, "Raven..2.exe");
 }
 
 TEST(Startup, CommandLineWordsAreCaseSensitiveSubstrings) {

@@ -12,6 +12,7 @@
 #include "platform/Process.h"
 #include "platform/SettingsStore.h"
 #include "platform/Sound.h"
+#include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "platform/VbError.h"
 
@@ -39,6 +40,9 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
 FrmMain* loadedFrmMain = nullptr;
+
+// Set while an error report waits for the user.
+bool reportShowing = false;
 
 // The program folder followed by a path literal written with "\" or "/".
 QString inFolder(const QString& literal) {
@@ -331,6 +335,9 @@ QString generalDate(const QDateTime& when) {
 
 void WriteErrorLog(bool isError, double number, const QString& source, const QString& description,
                    const QString& helpContext, const QString& procedureName) {
+    // A report already waits for the user: it ends the program, and its log stays as written.
+    if (reportShowing)
+        return;
     const std::uint32_t now = platform::Clock::get().tickMs();
     QString text = QStringLiteral("Log generated @ ") + generalDate(platform::Clock::get().now()) + CRLF;
     text += QStringLiteral("Total runtime: ") + QString::number(now - StartTick) + CRLF;
@@ -344,24 +351,41 @@ void WriteErrorLog(bool isError, double number, const QString& source, const QSt
         text += QStringLiteral("Description: ") + description + CRLF;
         text += QStringLiteral("Help context: ") + helpContext + CRLF;
         text += QStringLiteral("Sub or Function: ") + procedureName;
-        platform::Dialogs::get().messageBox(
-            QStringLiteral(
-                "There has been an error, please submit an error report along with the generated log "
-                "file.") +
-                CRLF + QStringLiteral("Mallowkin will now close to prevent damage to your computer"),
-            QStringLiteral("Error!"), platform::MessageIcon::None, platform::MessageButtons::Ok);
     }
     text += CRLF;
 
-    QFile log(inFolder("Debug.log"));
+    // The log goes to disk before the report is shown, so the file the message names is there
+    // while the user reads it, and stays if the program is killed instead of confirmed.
+    const QString logPath = inFolder("Debug.log");
+    QFile log(logPath);
     const bool written = log.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                          log.write((text + CRLF).toUtf8()) >= 0 && log.flush();
     const int error = errno;
+    const QString whyNotWritten = log.errorString();
     log.close();
-    if (isError)
-        platform::Process::get().endNow(1);
-    if (!written)
-        throw platform::VbError::fromErrno(error ? error : EIO);
+    if (!isError) {
+        if (!written)
+            throw platform::VbError::fromErrno(error ? error : EIO);
+        return;
+    }
+
+    reportShowing = true;
+    struct Shown {
+        ~Shown() { reportShowing = false; }
+    } shown;
+    // Nothing runs underneath the report: a timer that failed in turn would bury this error under
+    // its own.
+    const platform::TimerSuspension quiet;
+    const QString logLine = written ? QStringLiteral("Log file: ") + logPath
+                                    : QStringLiteral("The log file could not be written: ") + logPath +
+                                          QStringLiteral(" (") + whyNotWritten + QLatin1Char(')');
+    platform::Dialogs::get().messageBox(
+        QStringLiteral(
+            "There has been an error, please submit an error report along with the generated log file.") +
+            CRLF + QStringLiteral("Mallowkin will now close to prevent damage to your computer") + CRLF +
+            CRLF + QStringLiteral("Error: ") + description + CRLF + logLine,
+        QStringLiteral("Error!"), platform::MessageIcon::None, platform::MessageButtons::Ok);
+    platform::Process::get().endNow(1);
 }
 
 QString trayTooltipField(const QString& timeWord) {
@@ -473,6 +497,7 @@ void resetForTests() {
     Asleep = false;
     Animating = false;
     ShuttingDown = false;
+    reportShowing = false;
     showContextMenu = nullptr;
     unloadFrmAbout = unloadFrmMenu = unloadFrmSelect = unloadFrmSettings = nullptr;
 }

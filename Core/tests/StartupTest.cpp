@@ -1,5 +1,6 @@
 #include "CoreTestSupport.h"
 
+#include "Behaviours.h"
 #include "ModuleStart.h"
 
 #include <QMoveEvent>
@@ -247,9 +248,10 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
         ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
         EXPECT_EQ(rt.fakes.dialogs.shown[0].title, "Error!");
         EXPECT_EQ(
-            rt.fakes.dialogs.shown[0].text,
+            rt.fakes.dialogs.shown[0].text.toStdString(),
             "There has been an error, please submit an error report along with the generated log file.\r\n"
-            "Mallowkin will now close to prevent damage to your computer");
+            "Mallowkin will now close to prevent damage to your computer\r\n\r\nError: " +
+                std::string(c.description) + "\r\nLog file: " + rt.path("Debug.log"));
         const auto lines = split(rt.debugLog(), "\r\n");
         ASSERT_GE(lines.size(), 8u);
         const std::vector<std::string> tail(lines.end() - 8, lines.end());
@@ -350,6 +352,40 @@ TEST(Debuglog, AWholeErrorNumberHasNoFractionAndSourceAndHelpContextAreKept) {
                        "Help context: 1000481\r\nSub or Function: Blink\r\n\r\n"),
               std::string::npos)
         << log;
+}
+
+TEST(Debuglog, WhileAnErrorReportIsUpNoTimerRunsAndNoOtherReportIsMade) {
+    Runtime rt;
+    // Nothing is unpacked, so every handler that shows a picture would fail in turn.
+    rt.store("File", "EXEname", "Gone.exe");
+    std::string logWhileShown;
+    bool animated = false;
+    rt.fakes.dialogs.whileShown = [&](const auto&) {
+        logWhileShown = rt.debugLog();
+        rt.fakes.clock.advance(20000); // every timer of the buddy window falls due, several times
+        animated = MdlMain::Animating; // a blink or breath that began would have stopped half way
+        MdlMain::Blink();              // a handler run by something else than a timer fails as well
+    };
+    ASSERT_TRUE(rt.startup());
+    EXPECT_FALSE(animated) << "a timer's handler ran under the report";
+    EXPECT_EQ(rt.fakes.dialogs.shown.size(), 1u);
+    const std::string log = rt.debugLog();
+    EXPECT_EQ(logWhileShown, log) << "the log the box names is on disk while the box is up";
+    EXPECT_EQ(log.substr(log.size() - 28), "Sub or Function: Startup\r\n\r\n");
+    EXPECT_EQ(rt.fakes.process.ended, 1);
+}
+
+TEST(Debuglog, AnErrorReportWhoseLogCannotBeWrittenSaysSoAndStillEnds) {
+    Runtime rt;
+    std::filesystem::create_directories(rt.path("Debug.log"));
+    rt.store("File", "EXEname", "Gone.exe");
+    ASSERT_TRUE(rt.startup());
+    EXPECT_EQ(rt.fakes.process.ended, 1);
+    ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
+    const std::string text = rt.fakes.dialogs.shown[0].text.toStdString();
+    const std::string expected =
+        "\r\nError: File not found\r\nThe log file could not be written: " + rt.path("Debug.log") + " (";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
 }
 
 TEST(Shutdown, SavesPositionAndFlagsPlaysCloseRemovesTheIconWaitsAndEnds) {

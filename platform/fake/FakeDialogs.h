@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace platform::fake {
@@ -26,6 +27,10 @@ public:
     MessageAnswer messageBox(const QString& text, const QString& title, MessageIcon icon,
                              MessageButtons buttons) override {
         shown.push_back({QStringLiteral("message"), text, title, icon, buttons, {}});
+        if (whileShown) {
+            const Shown current = shown.back(); // the handler may show more and grow the list
+            whileShown(current);
+        }
         if (answers_.empty())
             return MessageAnswer::Ok;
         MessageAnswer a = answers_.front();
@@ -40,6 +45,9 @@ public:
     }
 
     std::vector<Shown> shown;
+    // Runs while a message box is up, before it is answered: a real box runs the event loop, so
+    // time passes and handlers may run underneath it.
+    std::function<void(const Shown&)> whileShown;
 
 private:
     std::optional<QString> file(const QString& kind, const FileDialogRequest& r) {

@@ -10,11 +10,14 @@
 #include "platform/Dialogs.h"
 #include "platform/NativePath.h"
 #include "platform/SettingsStore.h"
+#include "platform/Timer.h"
 #include "platform/VbError.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
+
+#include <exception>
 
 namespace mallowkin {
 
@@ -107,14 +110,25 @@ void FrmSelect::Apply() {
         message(QStringLiteral("Please select a buddy before pressing apply"));
         return;
     }
-    platform::SettingsStore::get().write(MdlMain::AppName, QStringLiteral("File"), QStringLiteral("EXEname"),
-                                         name);
+    // The running buddy's asset tree is replaced underneath its window until the new buddy runs
+    // or the old one is back: none of its timers may show a picture meanwhile.
+    const platform::TimerSuspension quiet;
     message(QStringLiteral("New buddy applied, Mallowkin will now restart"));
     unloadNow();
     FrmAbout::unload();
     FrmMenu::unload();
     FrmSettings::unload();
-    MdlMain::Startup(commandLine());
+    try {
+        MdlMain::StartupWith(commandLine(), name);
+    } catch (const std::exception& e) {
+        // Nothing was stored: the buddy from before is started again, from its own module.
+        const QString previous = platform::SettingsStore::get().read(
+            MdlMain::AppName, QStringLiteral("File"), QStringLiteral("EXEname"), MdlMain::DefaultBuddy);
+        message(name + QStringLiteral(" could not be started as a buddy:") + CRLF() +
+                QString::fromStdString(e.what()) + CRLF() + CRLF() + previous +
+                QStringLiteral(" stays your buddy."));
+        MdlMain::Startup(commandLine());
+    }
 }
 
 } // namespace mallowkin

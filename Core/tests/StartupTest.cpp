@@ -212,37 +212,93 @@ TEST(Startup, AModuleStillRunningAfterTenSecondsIsLeftToFinish) {
 }
 
 TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
+    // The module unpacks, then `spoil` damages what it wrote.
+    auto unpackThen = [](Runtime& rt, std::function<void(Runtime&)> spoil) {
+        rt.fakes.process.onStart = [&rt, unpack = rt.fakes.process.onStart, spoil](const auto& started) {
+            auto end = unpack(started);
+            spoil(rt);
+            return end;
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(Runtime&)> arrange;
         int number;
-        const char* description;
+        std::string description;
+        const char* storedAfter; // File/EXEname once the report is up
     } cases[] = {
-        {"missing module", [](Runtime& rt) { rt.store("File", "EXEname", "Gone.exe"); }, 53,
-         "File not found"},
+        {"missing module", [](Runtime& rt) { rt.store("File", "EXEname", "Gone.exe"); }, 53, "File not found",
+         "Ravenelle.exe"},
         {"module name with a folder", [](Runtime& rt) { rt.store("File", "EXEname", "../Ravenelle.exe"); },
-         52, "Bad file name or number"},
+         52, "Bad file name or number", "Ravenelle.exe"},
         {"module name with a backslash", [](Runtime& rt) { rt.store("File", "EXEname", "x\\Ravenelle.exe"); },
-         52, "Bad file name or number"},
+         52, "Bad file name or number", "Ravenelle.exe"},
+        {"a text file as the module",
+         [](Runtime& rt) {
+             rt.store("File", "EXEname", "Broken.exe");
+             rt.fakes.process.onStart = [](const auto&) -> std::optional<platform::ProcessExit> {
+                 throw platform::VbError::standard(platform::vberr::PermissionDenied);
+             };
+         },
+         70,
+         "The buddy module Broken.exe cannot run: it is no module made by Builder, and starting it as a "
+         "program "
+         "failed (Permission denied)",
+         "Ravenelle.exe"},
         {"module that fails",
          [](Runtime& rt) {
              rt.moduleEnd = platform::ProcessExit{3, false};
          },
-         5, "The buddy module Ravenelle.exe could not unpack its buddy (exit status 3)"},
-        {"no [Time] Top", [](Runtime& rt) { rt.description.withTimeTop = false; }, 13, "Type mismatch"},
-        {"[Time] Left no number", [](Runtime& rt) { rt.description.timeLeft = "left"; }, 13, "Type mismatch"},
+         5, "The buddy module Ravenelle.exe could not unpack its buddy (exit status 3)", "<absent>"},
+        {"module that says why",
+         [](Runtime& rt) {
+             rt.moduleEnd = platform::ProcessExit{
+                 1, false, "reading\n  Extractor: Ravenelle.exe: record 3 is cut short \n\n"};
+         },
+         5,
+         "The buddy module Ravenelle.exe could not unpack its buddy (exit status 1): Extractor: "
+         "Ravenelle.exe: "
+         "record 3 is cut short",
+         "<absent>"},
+        {"first frame no picture",
+         [&](Runtime& rt) {
+             rt.store("File", "EXEname", "Other.exe");
+             rt.writeModule("Other.exe");
+             unpackThen(rt,
+                        [](Runtime& r) { r.put("Buddies/Images/Normal/Blink/0.gif", "GIF89a, cut short"); });
+         },
+         481, "Invalid picture", "Ravenelle.exe"},
+        {"fly-in picture no picture",
+         [&](Runtime& rt) {
+             rt.description.flyIn = "True";
+             unpackThen(rt, [](Runtime& r) { r.put("Buddies/Images/Rnd/Fly.gif", "no picture"); });
+         },
+         481, "Invalid picture", "<absent>"},
+        {"no [Time] Top", [](Runtime& rt) { rt.description.withTimeTop = false; }, 13, "Type mismatch",
+         "<absent>"},
+        {"[Time] Left no number", [](Runtime& rt) { rt.description.timeLeft = "left"; }, 13, "Type mismatch",
+         "<absent>"},
         {"[Dock] Height too big", [](Runtime& rt) { rt.description.dockHeight = "3000000000"; }, 6,
-         "Overflow"},
+         "Overflow", "<absent>"},
         {"[Misc] ShutDownTime empty", [](Runtime& rt) { rt.description.shutDownTime = ""; }, 13,
-         "Type mismatch"},
-        {"Dock/Free no Boolean", [](Runtime& rt) { rt.store("Dock", "Free", "maybe"); }, 13, "Type mismatch"},
-        {"Misc/Flyin no Boolean", [](Runtime& rt) { rt.store("Misc", "Flyin", "yes"); }, 13, "Type mismatch"},
-        {"Form/Left no number", [](Runtime& rt) { rt.store("Form", "Left", "left"); }, 13, "Type mismatch"},
+         "Type mismatch", "<absent>"},
+        {"Dock/Free no Boolean, another buddy stored",
+         [](Runtime& rt) {
+             rt.store("File", "EXEname", "Other.exe");
+             rt.writeModule("Other.exe");
+             rt.store("Dock", "Free", "maybe");
+         },
+         13, "Type mismatch", "Other.exe"},
+        {"Misc/Flyin no Boolean", [](Runtime& rt) { rt.store("Misc", "Flyin", "yes"); }, 13, "Type mismatch",
+         "<absent>"},
+        {"Form/Left no number", [](Runtime& rt) { rt.store("Form", "Left", "left"); }, 13, "Type mismatch",
+         "<absent>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Runtime rt;
         c.arrange(rt);
+        const QString stored = rt.setting("File", "EXEname");
         ASSERT_TRUE(rt.startup());
         EXPECT_EQ(rt.fakes.process.ended, 1);
         ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
@@ -251,20 +307,50 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
             rt.fakes.dialogs.shown[0].text.toStdString(),
             "There has been an error, please submit an error report along with the generated log file.\r\n"
             "Mallowkin will now close to prevent damage to your computer\r\n\r\nError: " +
-                std::string(c.description) + "\r\nLog file: " + rt.path("Debug.log"));
+                c.description + "\r\nLog file: " + rt.path("Debug.log"));
         const auto lines = split(rt.debugLog(), "\r\n");
         ASSERT_GE(lines.size(), 8u);
         const std::vector<std::string> tail(lines.end() - 8, lines.end());
         EXPECT_EQ(tail,
                   (std::vector<std::string>{"Error generated:", "Error number: " + std::to_string(c.number),
-                                            "Source: Mallowkin", std::string("Description: ") + c.description,
+                                            "Source: Mallowkin", "Description: " + c.description,
                                             "Help context: 0", "Sub or Function: Startup", "", ""}));
+        // The log names the module that failed, even where the default one is stored again.
+        EXPECT_EQ(lines.at(2),
+                  "Loaded buddy: " + (stored == "<absent>" ? "Ravenelle.exe" : stored.toStdString()));
+        EXPECT_EQ(rt.setting("File", "EXEname"), c.storedAfter);
         EXPECT_EQ(rt.fakes.tray.calls, std::vector<QString>{}) << "no icon after a failed start";
     }
     Runtime rt;
     rt.store("File", "EXEname", "../Ravenelle.exe");
     rt.startup();
     EXPECT_TRUE(rt.fakes.process.started.empty()) << "a name with a path is never started";
+}
+
+TEST(Startup, AStoredModuleThatFailsLeavesItsFileAndTheNextStartShowsTheDefaultBuddy) {
+    Runtime rt;
+    rt.store("File", "EXEname", "Broken.exe");
+    rt.writeModule("Broken.exe");
+    rt.fakes.process.onStart = [&rt, unpack = rt.fakes.process.onStart](const auto& started) {
+        if (started.program == rt.path("Buddies/Broken.exe"))
+            return std::optional<platform::ProcessExit>(
+                platform::ProcessExit{1, false, "Extractor: no buddy\n"});
+        return unpack(started);
+    };
+    ASSERT_TRUE(rt.startup());
+    ASSERT_EQ(rt.fakes.process.started.size(), 1u);
+    EXPECT_EQ(rt.fakes.process.started[0].errors, platform::ErrorOutput::Kept) << "its own words are wanted";
+    EXPECT_NE(rt.debugLog().find("(exit status 1): Extractor: no buddy\r\n"), std::string::npos)
+        << rt.debugLog();
+    EXPECT_TRUE(std::filesystem::exists(rt.path("Buddies/Broken.exe")));
+
+    MdlMain::resetForTests(); // the next run of the program
+    rt.fakes.dialogs.shown.clear();
+    ASSERT_FALSE(rt.startup());
+    EXPECT_EQ(rt.fakes.process.started.back().program, rt.path("Buddies/Ravenelle.exe"));
+    EXPECT_TRUE(MdlMain::frmMain().isVisible());
+    EXPECT_TRUE(rt.fakes.dialogs.shown.empty());
+    EXPECT_EQ(rt.setting("File", "EXEname"), "Ravenelle.exe");
 }
 
 TEST(Startup, ModuleNamesAreRefusedOnlyForASeparatorOrAFolderOfTheirOwn) {

@@ -10,16 +10,21 @@
 #include "platform/Dialogs.h"
 #include "platform/NativePath.h"
 #include "platform/SettingsStore.h"
+#include "platform/Timer.h"
 #include "platform/VbError.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
 
+#include <exception>
+
 namespace mallowkin {
 
 namespace {
-QString CRLF() { return QStringLiteral("\r\n"); }
+QString CRLF() {
+    return QStringLiteral("\r\n");
+}
 
 void message(const QString& text) {
     platform::Dialogs::get().messageBox(text, MdlMain::AppName, platform::MessageIcon::None,
@@ -38,7 +43,8 @@ QString commandLine() {
 } // namespace
 
 FrmSelect::FrmSelect()
-    : SkinnedForm(QStringLiteral("Select a buddy"), 5460, 3240, QStringLiteral(":/mallowkin/skins/Select.png")) {
+    : SkinnedForm(QStringLiteral("Select a buddy"), 5460, 3240,
+                  QStringLiteral(":/mallowkin/skins/Select.png")) {
     setObjectName(QStringLiteral("FrmSelect"));
 
     File1 = new QListWidget(this);
@@ -70,8 +76,8 @@ void FrmSelect::fillFileList(const QString& folder) {
     if (!dir.exists() || !dir.isReadable())
         throw platform::VbError::standard(platform::vberr::PathNotFound);
     // Plain files only (no hidden ones), matched and sorted without regard to letter case.
-    const QStringList names = dir.entryList({QStringLiteral("*.exe")}, QDir::Files | QDir::Readable,
-                                            QDir::Name | QDir::IgnoreCase);
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.exe")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     File1->clear();
     File1->addItems(names);
     File1->setCurrentRow(-1);
@@ -83,9 +89,11 @@ void FrmSelect::Form_Load() {
     try {
         fillFileList(QString::fromStdString(platform::inProgramFolder("\\Buddies\\")));
         Label1->setText(QStringLiteral("To change buddies, follow these three steps:") + CRLF() +
-                        QStringLiteral("1. Select a new buddy") + CRLF() + QStringLiteral("2. Press \"Apply\""));
+                        QStringLiteral("1. Select a new buddy") + CRLF() +
+                        QStringLiteral("2. Press \"Apply\""));
     } catch (...) {
-        message(QStringLiteral("An error has occured, please make sure that you have a folder called \"Buddies\" in ") +
+        message(QStringLiteral(
+                    "An error has occured, please make sure that you have a folder called \"Buddies\" in ") +
                 QString::fromStdString(platform::programFolder()));
         unloadNow();
     }
@@ -102,13 +110,25 @@ void FrmSelect::Apply() {
         message(QStringLiteral("Please select a buddy before pressing apply"));
         return;
     }
-    platform::SettingsStore::get().write(MdlMain::AppName, QStringLiteral("File"), QStringLiteral("EXEname"), name);
+    // The running buddy's asset tree is replaced underneath its window until the new buddy runs
+    // or the old one is back: none of its timers may show a picture meanwhile.
+    const platform::TimerSuspension quiet;
     message(QStringLiteral("New buddy applied, Mallowkin will now restart"));
     unloadNow();
     FrmAbout::unload();
     FrmMenu::unload();
     FrmSettings::unload();
-    MdlMain::Startup(commandLine());
+    try {
+        MdlMain::StartupWith(commandLine(), name);
+    } catch (const std::exception& e) {
+        // Nothing was stored: the buddy from before is started again, from its own module.
+        const QString previous = platform::SettingsStore::get().read(
+            MdlMain::AppName, QStringLiteral("File"), QStringLiteral("EXEname"), MdlMain::DefaultBuddy);
+        message(name + QStringLiteral(" could not be started as a buddy:") + CRLF() +
+                QString::fromStdString(e.what()) + CRLF() + CRLF() + previous +
+                QStringLiteral(" stays your buddy."));
+        MdlMain::Startup(commandLine());
+    }
 }
 
 } // namespace mallowkin

@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "FrmMain.h"
+#include "KeyColourShape.h"
 #include "ModuleStart.h"
 
 #include "ClsIniFile.h"
@@ -12,19 +13,21 @@
 #include "platform/Process.h"
 #include "platform/SettingsStore.h"
 #include "platform/Sound.h"
+#include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "platform/VbError.h"
 
 #include <QFile>
 #include <QIcon>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
-#include <QLocale>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <utility>
 
 #ifndef MK_VERSION_MAJOR
 #define MK_VERSION_MAJOR 0
@@ -40,8 +43,16 @@ const QString CRLF = QStringLiteral("\r\n");
 
 FrmMain* loadedFrmMain = nullptr;
 
+// Set when the stored module, not the default one, failed at start-up: once the report is on
+// disk, the default buddy is stored for the next start. The module file itself stays.
+bool fallBackToDefaultBuddy = false;
+// Set while an error report waits for the user.
+bool reportShowing = false;
+
 // The program folder followed by a path literal written with "\" or "/".
-QString inFolder(const QString& literal) { return QString::fromStdString(platform::inProgramFolder(literal.toStdString())); }
+QString inFolder(const QString& literal) {
+    return QString::fromStdString(platform::inProgramFolder(literal.toStdString()));
+}
 
 QString setting(const QString& section, const QString& key, const QString& fallback) {
     return platform::SettingsStore::get().read(MdlMain::AppName, section, key, fallback);
@@ -51,12 +62,23 @@ void saveSetting(const QString& section, const QString& key, const QString& valu
     platform::SettingsStore::get().write(MdlMain::AppName, section, key, value);
 }
 
+// After the stored module failed: the next start takes the default buddy. The report that
+// follows must not fail for it.
+void restoreDefaultBuddy() {
+    try {
+        saveSetting("File", "EXEname", MdlMain::DefaultBuddy);
+    } catch (...) {
+    }
+}
+
 QString description(const tansy::ClsIniFile& reader, const char* section, const char* key) {
     return QString::fromStdString(tansy::toText(reader.GetValue(section, key)));
 }
 
 // Numbers in the log and the settings: whole numbers without a fraction.
-QString numberText(double value) { return QString::number(value, 'g', 15); }
+QString numberText(double value) {
+    return QString::number(value, 'g', 15);
+}
 
 // Removes the blanks at both ends, and only blanks.
 QString trimBlanks(const QString& text) {
@@ -68,30 +90,57 @@ QString trimBlanks(const QString& text) {
     return text.mid(start, end - start);
 }
 
+// The last line a program wrote that says anything, without its blanks.
+std::string lastLineOf(const std::string& output) {
+    const std::size_t last = output.find_last_not_of(" \t\r\n");
+    if (last == std::string::npos)
+        return {};
+    const std::size_t newline = output.find_last_of("\r\n", last);
+    const std::size_t first = output.find_first_not_of(" \t", newline == std::string::npos ? 0 : newline + 1);
+    return output.substr(first, last + 1 - first);
+}
+
 // Starts the buddy module and lets it unpack before its files are read: reading at once would
 // read no description at the first start and the old buddy's after a change.
-void startBuddyModule() {
-    const std::string name = MdlMain::BuddyExeName.toStdString();
+void startBuddyModule(const std::string& name) {
     if (!isPlainModuleName(name))
         throw platform::VbError::standard(platform::vberr::BadFileName);
     const std::string folder = platform::programFolder();
-    const ModuleCommand command = moduleCommand(folder, folder + "/Buddies/" + name);
+    const std::string modulePath = folder + "/Buddies/" + name;
+    const ModuleCommand command = moduleCommand(folder, modulePath);
     platform::Process& process = platform::Process::get();
-    const auto id = process.start(command.program, command.arguments);
+    platform::Process::Id id = 0;
+    try {
+        // Its error output is kept: when it fails, its own words say why.
+        id = process.start(command.program, command.arguments, platform::ErrorOutput::Kept);
+    } catch (const platform::VbError& e) {
+        // A missing module needs no more words, and a fault of the Extractor is not the module's.
+        if (e.number() == platform::vberr::FileNotFound || command.program != modulePath)
+            throw;
+        throw platform::VbError(
+            e.number(), e.source(),
+            "The buddy module " + name +
+                " cannot run: it is no module made by Builder, and starting it as a program "
+                "failed (" +
+                e.description() + ")");
+    }
     // An unpacking that takes longer than this is left to finish on its own.
     constexpr std::uint32_t UnpackTimeoutMs = 10000;
     const auto end = process.waitFor(id, UnpackTimeoutMs);
     if (end && !end->success()) {
-        throw platform::VbError(platform::vberr::InvalidCall, "",
-                                "The buddy module " + name + " could not unpack its buddy (exit status " +
-                                    std::to_string(end->code) + ")");
+        std::string text = "The buddy module " + name + " could not unpack its buddy (exit status " +
+                           std::to_string(end->code) + ")";
+        if (const std::string said = lastLineOf(end->errorOutput); !said.empty())
+            text += ": " + said;
+        throw platform::VbError(platform::vberr::InvalidCall, "", text);
     }
 }
 
 void removeFiles(const char* literal) {
     std::error_code error;
     const std::filesystem::path folder = platform::inProgramFolder(literal);
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         std::error_code ignored;
         if (it->is_regular_file(ignored) || it->is_symlink(ignored))
             std::filesystem::remove(it->path(), ignored);
@@ -136,11 +185,11 @@ void reportingErrors(const QString& procedureName, const std::function<void()>& 
         MdlMain::WriteErrorLog(true, e.number(), source, QString::fromStdString(e.description()),
                                QString::number(e.helpContext()), procedureName);
     } catch (const std::bad_alloc&) {
-        MdlMain::WriteErrorLog(true, 7, MdlMain::AppName, QStringLiteral("Out of memory"), QStringLiteral("0"),
-                               procedureName);
+        MdlMain::WriteErrorLog(true, 7, MdlMain::AppName, QStringLiteral("Out of memory"),
+                               QStringLiteral("0"), procedureName);
     } catch (const std::exception& e) {
-        MdlMain::WriteErrorLog(true, 51, MdlMain::AppName, QString::fromLocal8Bit(e.what()), QStringLiteral("0"),
-                               procedureName);
+        MdlMain::WriteErrorLog(true, 51, MdlMain::AppName, QString::fromLocal8Bit(e.what()),
+                               QStringLiteral("0"), procedureName);
     }
 }
 
@@ -159,11 +208,18 @@ FrmMain& frmMain() {
     return *loadedFrmMain;
 }
 
-bool frmMainLoaded() { return loadedFrmMain != nullptr; }
+bool frmMainLoaded() {
+    return loadedFrmMain != nullptr;
+}
 
-void WaitMs(std::int32_t ms) { platform::waitMs(ms); }
+void WaitMs(std::int32_t ms) {
+    platform::waitMs(ms);
+}
 
-void Startup(const QString& commandLine) {
+namespace {
+
+// The steps before the buddy: the single instance, the end request, the command-line words.
+void beginStartup(const QString& commandLine) {
     platform::Process& process = platform::Process::get();
     if (!process.lockSingleInstance(AppName.toStdString()))
         process.endNow(0);
@@ -179,53 +235,97 @@ void Startup(const QString& commandLine) {
     DebugMode = commandLine.contains(QLatin1String("debug"));
     if (commandLine.contains(QLatin1String("remove")))
         RemoveBuddyFiles();
+}
 
+// The rest of start-up, with the buddy unpacked and its description read: settings, window,
+// entrance, tray icon.
+void showBuddy(const QString& module, const BuddyLook& look) {
+    BuddyExeName = module;
+    FrmMain& frm = frmMain();
+    frm.LblTime->move(static_cast<int>(std::lround(look.timeLeft)),
+                      static_cast<int>(std::lround(look.timeTop)));
+    Translucent(&frm, true);
+    frm.hide();
+
+    ApplyFloat(CBool(setting("Misc", "Float", "False")));
+    WindowMonOn = CBool(setting("Misc", "WindowMon", "False"));
+    DockHeight = look.dockHeight;
+    SoundOn = CBool(setting("Sound", "Use", "True"));
+    GardenOn = CBool(setting("Misc", "GardenEnabled", "False"));
+    DockFree = CBool(setting("Dock", "Free", "True"));
+    DockActive = CBool(setting("Dock", "Active", "False"));
+    ShutDownDelay = look.shutDownDelay;
+    ApplyChime(CBool(setting("Sound", "Chime", "True")));
+    BuddyWords = look.words;
+
+    frm.lbl_title->resize(frm.lbl_title->width(), frm.height());
+    frm.show();
+
+    // The setting is looked at either way, so a stored Flyin that is no Boolean is reported.
+    const bool flyinSetting = CBool(setting("Misc", "Flyin", "True"));
+    if (flyinSetting && look.fliesIn) {
+        FlyIn();
+    } else {
+        const float left = CSng(setting("Form", "Left", "300"));
+        const float top = CSng(setting("Form", "Top", "300"));
+        frm.moveTwips(left, top, look.widthTwips, look.heightTwips);
+        platform::Clock::get().processEvents();
+        PlaySound(QStringLiteral("open"), QStringLiteral("None"));
+    }
+    frm.setPicture(inFolder("\\Buddies\\Images\\Normal/Blink/0.gif"));
+    UpdateIconTray(1);
+}
+
+} // namespace
+
+BuddyLook StartBuddy(const QString& module) {
+    startBuddyModule(module.toStdString());
+    StartTick = platform::Clock::get().tickMs();
+    tansy::ClsIniFile reader;
+    reader.setFile(platform::inProgramFolder("\\Buddies\\Settings.ini"));
+
+    // Every description value start-up needs, read now so that a bad one fails before the running
+    // buddy has changed. An empty value is no 0.
+    BuddyLook look;
+    look.timeTop = CSng(description(reader, "Time", "Top"));
+    look.timeLeft = CSng(description(reader, "Time", "Left"));
+    look.dockHeight = CLng(description(reader, "Dock", "Height"));
+    look.shutDownDelay = CLng(description(reader, "Misc", "ShutDownTime"));
+    const QString words = description(reader, "Misc", "Words");
+    look.words = words.isEmpty() ? QStringList() : words.split(QLatin1Char('|'));
+    look.fliesIn = description(reader, "Info", "FlyIn") == QLatin1String("True");
+    look.widthTwips = CSng(description(reader, "Picture", "Width"));
+    look.heightTwips = CSng(description(reader, "Picture", "Height"));
+
+    // The pictures start-up shows: a module whose pictures do not decode fails here, before the
+    // running buddy has changed, rather than in the first blink after it.
+    FrameCache pictures;
+    pictures.load(inFolder("\\Buddies\\Images\\Normal/Blink/0.gif"));
+    if (look.fliesIn)
+        pictures.load(inFolder("\\Buddies\\Images\\Rnd\\Fly.gif"));
+    return look;
+}
+
+void Startup(const QString& commandLine) {
+    beginStartup(commandLine);
     reportingErrors(QStringLiteral("Startup"), [] {
-        BuddyExeName = setting("File", "EXEname", "Ravenelle.exe");
-        startBuddyModule();
-        tansy::ClsIniFile reader;
-        StartTick = platform::Clock::get().tickMs();
-        reader.setFile(platform::inProgramFolder("\\Buddies\\Settings.ini"));
-
-        FrmMain& frm = frmMain();
-        const float timeTop = CSng(description(reader, "Time", "Top"));
-        const float timeLeft = CSng(description(reader, "Time", "Left"));
-        frm.LblTime->move(static_cast<int>(std::lround(timeLeft)), static_cast<int>(std::lround(timeTop)));
-        Translucent(&frm, true);
-        frm.hide();
-
-        ApplyFloat(CBool(setting("Misc", "Float", "False")));
-        WindowMonOn = CBool(setting("Misc", "WindowMon", "False"));
-        DockHeight = CLng(description(reader, "Dock", "Height"));
-        SoundOn = CBool(setting("Sound", "Use", "True"));
-        GardenOn = CBool(setting("Misc", "GardenEnabled", "False"));
-        DockFree = CBool(setting("Dock", "Free", "True"));
-        DockActive = CBool(setting("Dock", "Active", "False"));
-        ShutDownDelay = CLng(description(reader, "Misc", "ShutDownTime"));
-        ApplyChime(CBool(setting("Sound", "Chime", "True")));
-        const QString words = description(reader, "Misc", "Words");
-        BuddyWords = words.isEmpty() ? QStringList() : words.split(QLatin1Char('|'));
-
-        frm.lbl_title->resize(frm.lbl_title->width(), frm.height());
-        frm.show();
-
-        // Both halves are looked at, so a stored Flyin that is no Boolean is reported either way.
-        const bool flyinSetting = CBool(setting("Misc", "Flyin", "True"));
-        const bool buddyFlies = description(reader, "Info", "FlyIn") == QLatin1String("True");
-        if (flyinSetting && buddyFlies) {
-            FlyIn();
-        } else {
-            const float left = CSng(setting("Form", "Left", "300"));
-            const float top = CSng(setting("Form", "Top", "300"));
-            const float width = CSng(description(reader, "Picture", "Width"));
-            const float height = CSng(description(reader, "Picture", "Height"));
-            frm.moveTwips(left, top, width, height);
-            platform::Clock::get().processEvents();
-            PlaySound(QStringLiteral("open"), QStringLiteral("None"));
+        const QString stored = setting("File", "EXEname", DefaultBuddy);
+        BuddyLook look;
+        try {
+            look = StartBuddy(stored);
+        } catch (...) {
+            fallBackToDefaultBuddy = stored != DefaultBuddy;
+            throw;
         }
-        frm.setPicture(inFolder("\\Buddies\\Images\\Normal/Blink/0.gif"));
-        UpdateIconTray(1);
+        showBuddy(stored, look);
     });
+}
+
+void StartupWith(const QString& commandLine, const QString& module) {
+    beginStartup(commandLine);
+    const BuddyLook look = StartBuddy(module);
+    saveSetting("File", "EXEname", module);
+    reportingErrors(QStringLiteral("Startup"), [&] { showBuddy(module, look); });
 }
 
 void FlyIn() {
@@ -271,7 +371,9 @@ void ApplyFloat(bool on) {
     frmMain().Tmr_Float.setEnabled(on);
 }
 
-void ApplyFlyIn(bool on) { saveSetting("Misc", "Flyin", boolText(on)); }
+void ApplyFlyIn(bool on) {
+    saveSetting("Misc", "Flyin", boolText(on));
+}
 
 void ApplyChime(bool on) {
     saveSetting("Sound", "Chime", boolText(on));
@@ -320,10 +422,14 @@ QString generalDate(const QDateTime& when) {
 
 void WriteErrorLog(bool isError, double number, const QString& source, const QString& description,
                    const QString& helpContext, const QString& procedureName) {
+    // A report already waits for the user: it ends the program, and its log stays as written.
+    if (reportShowing)
+        return;
+    const bool fallBack = std::exchange(fallBackToDefaultBuddy, false) && isError;
     const std::uint32_t now = platform::Clock::get().tickMs();
     QString text = QStringLiteral("Log generated @ ") + generalDate(platform::Clock::get().now()) + CRLF;
     text += QStringLiteral("Total runtime: ") + QString::number(now - StartTick) + CRLF;
-    text += QStringLiteral("Loaded buddy: ") + setting("File", "EXEname", "Ravenelle.exe") + CRLF + CRLF;
+    text += QStringLiteral("Loaded buddy: ") + setting("File", "EXEname", DefaultBuddy) + CRLF + CRLF;
     for (auto& [name, timer] : frmMain().timers())
         text += CRLF + QLatin1String(name) + QStringLiteral(": ") + boolText(timer->enabled());
     if (isError) {
@@ -333,23 +439,43 @@ void WriteErrorLog(bool isError, double number, const QString& source, const QSt
         text += QStringLiteral("Description: ") + description + CRLF;
         text += QStringLiteral("Help context: ") + helpContext + CRLF;
         text += QStringLiteral("Sub or Function: ") + procedureName;
-        platform::Dialogs::get().messageBox(
-            QStringLiteral("There has been an error, please submit an error report along with the generated log "
-                           "file.") +
-                CRLF + QStringLiteral("Mallowkin will now close to prevent damage to your computer"),
-            QStringLiteral("Error!"), platform::MessageIcon::None, platform::MessageButtons::Ok);
     }
     text += CRLF;
 
-    QFile log(inFolder("Debug.log"));
+    // The log goes to disk before the report is shown, so the file the message names is there
+    // while the user reads it, and stays if the program is killed instead of confirmed.
+    const QString logPath = inFolder("Debug.log");
+    QFile log(logPath);
     const bool written = log.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                          log.write((text + CRLF).toUtf8()) >= 0 && log.flush();
     const int error = errno;
+    const QString whyNotWritten = log.errorString();
     log.close();
-    if (isError)
-        platform::Process::get().endNow(1);
-    if (!written)
-        throw platform::VbError::fromErrno(error ? error : EIO);
+    if (!isError) {
+        if (!written)
+            throw platform::VbError::fromErrno(error ? error : EIO);
+        return;
+    }
+
+    if (fallBack)
+        restoreDefaultBuddy();
+    reportShowing = true;
+    struct Shown {
+        ~Shown() { reportShowing = false; }
+    } shown;
+    // Nothing runs underneath the report: a timer that failed in turn would bury this error under
+    // its own.
+    const platform::TimerSuspension quiet;
+    const QString logLine = written ? QStringLiteral("Log file: ") + logPath
+                                    : QStringLiteral("The log file could not be written: ") + logPath +
+                                          QStringLiteral(" (") + whyNotWritten + QLatin1Char(')');
+    platform::Dialogs::get().messageBox(
+        QStringLiteral(
+            "There has been an error, please submit an error report along with the generated log file.") +
+            CRLF + QStringLiteral("Mallowkin will now close to prevent damage to your computer") + CRLF +
+            CRLF + QStringLiteral("Error: ") + description + CRLF + logLine,
+        QStringLiteral("Error!"), platform::MessageIcon::None, platform::MessageButtons::Ok);
+    platform::Process::get().endNow(1);
 }
 
 QString trayTooltipField(const QString& timeWord) {
@@ -380,9 +506,10 @@ void PlaySound(const QString& name, const QString& folder) {
     reportingErrors(QStringLiteral("Play Sound"), [&] {
         if (!SoundOn)
             return;
-        const QString path = folder == QLatin1String("None")
-                                 ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
-                                 : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
+        const QString path =
+            folder == QLatin1String("None")
+                ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
+                : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
         const std::string device = "\"" + trimBlanks(path).toStdString() + "\"";
         platform::Sound& sound = platform::Sound::get();
         sound.sendString("close " + device);
@@ -396,9 +523,10 @@ void StopSound(const QString& name, const QString& folder) {
     reportingErrors(QStringLiteral("Play Sound"), [&] {
         if (!SoundOn)
             return;
-        const QString path = folder == QLatin1String("None")
-                                 ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
-                                 : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
+        const QString path =
+            folder == QLatin1String("None")
+                ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
+                : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
         const std::string device = "\"" + trimBlanks(path).toStdString() + "\"";
         platform::Sound& sound = platform::Sound::get();
         sound.sendString("stop " + device);
@@ -459,6 +587,8 @@ void resetForTests() {
     Asleep = false;
     Animating = false;
     ShuttingDown = false;
+    fallBackToDefaultBuddy = false;
+    reportShowing = false;
     showContextMenu = nullptr;
     unloadFrmAbout = unloadFrmMenu = unloadFrmSelect = unloadFrmSettings = nullptr;
 }

@@ -39,9 +39,32 @@ inline bool ShuttingDown = false;
 // The application name in the settings store and the source of reported errors.
 inline const QString AppName = QStringLiteral("Mallowkin");
 
-// The entry point; also run again after the user picks another buddy. `commandLine` is the
-// program's arguments as one text.
+// The buddy module used while none is stored, and again after the stored one failed to start.
+inline const QString DefaultBuddy = QStringLiteral("Ravenelle.exe");
+
+// What start-up takes from a buddy's description.
+struct BuddyLook {
+    float timeTop = 0, timeLeft = 0; // the clock label's place, in pixels
+    std::int32_t dockHeight = 0;     // twips
+    std::int32_t shutDownDelay = 0;  // ms
+    QStringList words;
+    bool fliesIn = false; // [Info] FlyIn is exactly "True"
+    float widthTwips = 0, heightTwips = 0;
+};
+
+// The entry point; also run again when the previous buddy comes back after a failed change.
+// `commandLine` is the program's arguments as one text. Starts the stored module; when that
+// is not the default one and cannot start, the report that ends the program also stores the
+// default again, so that the next start works.
 void Startup(const QString& commandLine);
+// Startup with `module` in place of the stored one, after the user picked another buddy. The
+// part that fails for a file that is no buddy (StartBuddy) throws to the caller, with the
+// running buddy window untouched (its asset tree may hold the failed module's files, though);
+// once it has passed, `module` is stored and the rest runs as Startup's.
+void StartupWith(const QString& commandLine, const QString& module);
+// Starts `module` to unpack its buddy, reads the description and decodes the pictures that
+// start-up shows. Throws VbError when any of it fails.
+BuddyLook StartBuddy(const QString& module);
 // Runs when the buddy window is unloaded; ends the program.
 [[noreturn]] void ShutdownBuddy();
 void FlyIn();

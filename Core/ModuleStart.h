@@ -15,7 +15,7 @@ struct ModuleCommand {
 ModuleCommand moduleCommand(const std::string& programFolder, const std::string& modulePath);
 
 // Whether a buddy module's name as stored in the settings is a plain file name in the Buddies
-// folder (no folder part, no way out of it).
+// folder: no separator ("/" or "\"), and neither "." nor "..".
 bool isPlainModuleName(const std::string& name);
 
 } // namespace mallowkin

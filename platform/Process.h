@@ -6,16 +6,28 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 // How a started program ended.
 struct ProcessExit {
-    int code = 0;   // exit status, or 128 + the signal number when a signal ended it
-    bool signalled = false;
+    // A constructor rather than an aggregate: {code, signalled} leaves the output empty without
+    // a warning about the missing field.
+    ProcessExit(int exitCode = 0, bool bySignal = false, std::string output = {})
+        : code(exitCode), signalled(bySignal), errorOutput(std::move(output)) {}
+
+    int code; // exit status, or 128 + the signal number when a signal ended it
+    bool signalled;
+    // What it wrote to its error output, when that was kept (its last 4 KB).
+    std::string errorOutput;
     bool success() const { return !signalled && code == 0; }
 };
+
+// Where a started program's error output goes: to this program's own, or kept for the caller
+// (who can then tell the user why the program failed in the program's own words).
+enum class ErrorOutput { Shared, Kept };
 
 // Other programs and this one: starting a program with an argument list (never through a
 // shell), waiting for it, the per-user single-instance lock and the immediate end.
@@ -26,10 +38,12 @@ public:
     // Starts `program` (a path) with `arguments` (argv[1..]) and returns its process id without
     // waiting. Throws VbError when it cannot be started: 53 "File not found" for a missing file,
     // otherwise the error that matches the system's reason.
-    virtual Id start(const std::string& program, const std::vector<std::string>& arguments) = 0;
+    virtual Id start(const std::string& program, const std::vector<std::string>& arguments,
+                     ErrorOutput errors = ErrorOutput::Shared) = 0;
 
     // Waits up to `timeoutMs` for a program started here to end, handling window events
-    // meanwhile. Nothing when it still runs after the time.
+    // meanwhile. Nothing when it still runs after the time. The end carries the error output when
+    // the start kept it.
     virtual std::optional<ProcessExit> waitFor(Id id, std::uint32_t timeoutMs) = 0;
 
     // Takes the lock that marks `app` as running for this user; false when another running

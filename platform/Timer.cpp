@@ -4,6 +4,21 @@
 
 namespace platform {
 
+namespace {
+// One user-interface thread: a plain counter is enough.
+int suspensions = 0;
+} // namespace
+
+TimerSuspension::TimerSuspension() {
+    ++suspensions;
+}
+TimerSuspension::~TimerSuspension() {
+    --suspensions;
+}
+bool TimerSuspension::active() {
+    return suspensions > 0;
+}
+
 Timer::Timer(int intervalMs, bool enabled, std::string tag)
     : interval_(intervalMs), enabled_(false), tag_(std::move(tag)) {
     setEnabled(enabled);
@@ -36,7 +51,7 @@ void Timer::restart() {
 }
 
 void Timer::fire() {
-    if (running_ || !handler_)
+    if (running_ || !handler_ || TimerSuspension::active())
         return;
     running_ = true;
     struct Reset {

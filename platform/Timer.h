@@ -10,7 +10,8 @@ class TimerSource;
 
 // A timer control: an interval, an enabled state, a tag and a handler called on every tick
 // while enabled. A tick that falls while the handler is still running (a nested wait) is
-// skipped, so a handler never runs inside itself. Ticks come from the installed Clock.
+// skipped, so a handler never runs inside itself, and so is every tick that falls while a
+// TimerSuspension lives. Ticks come from the installed Clock.
 class Timer {
 public:
     Timer(int intervalMs, bool enabled, std::string tag);
@@ -40,6 +41,20 @@ private:
     bool running_ = false;
     std::function<void()> handler_;
     std::unique_ptr<TimerSource> source_;
+};
+
+// While one lives, no timer handler of the program runs: the ticks that fall due meanwhile are
+// dropped, and the timers go on at their next tick afterwards. Taken around what must not be
+// disturbed by timers while it waits in the event loop: an error report waiting for the user,
+// a buddy being exchanged under a running window. Suspensions nest.
+class TimerSuspension {
+public:
+    TimerSuspension();
+    ~TimerSuspension();
+    TimerSuspension(const TimerSuspension&) = delete;
+    TimerSuspension& operator=(const TimerSuspension&) = delete;
+
+    static bool active();
 };
 
 } // namespace platform

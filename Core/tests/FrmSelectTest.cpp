@@ -69,12 +69,88 @@ TEST(FrmSelect, ApplyStoresTheChoiceClosesTheWindowsAndStartsOverWithIt) {
     EXPECT_TRUE(MdlMain::frmMain().isVisible());
 }
 
+TEST(FrmSelect, ABuddyThatCannotStartIsNamedAndThePreviousOneRunsAgainAndStaysStored) {
+    using Start = std::function<std::optional<platform::ProcessExit>(Runtime&)>;
+    struct Case {
+        const char* what;
+        Start broken; // what starting Broken.exe does
+        std::string cause;
+    } cases[] = {
+        {"a text file",
+         [](Runtime&) -> std::optional<platform::ProcessExit> {
+             throw platform::VbError::standard(platform::vberr::PermissionDenied);
+         },
+         "The buddy module Broken.exe cannot run: it is no module made by Builder, and starting it as a "
+         "program "
+         "failed (Permission denied)"},
+        {"a truncated module",
+         [](Runtime&) {
+             return std::optional<platform::ProcessExit>(platform::ProcessExit{
+                 1, false, "Extractor: Broken.exe: the module holds only 3 of its 72 records\n"});
+         },
+         "The buddy module Broken.exe could not unpack its buddy (exit status 1): Extractor: Broken.exe: the "
+         "module "
+         "holds only 3 of its 72 records"},
+        {"pictures that do not decode",
+         [](Runtime& rt) {
+             testbuddy::writeBuddy(rt.buddies(), rt.description);
+             for (const auto& entry :
+                  std::filesystem::recursive_directory_iterator(rt.path("Buddies/Images"))) {
+                 if (entry.is_regular_file())
+                     std::ofstream(entry.path(), std::ios::binary | std::ios::trunc)
+                         << "GIF89a, then nothing";
+             }
+             return std::optional<platform::ProcessExit>(platform::ProcessExit{});
+         },
+         "Invalid picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Windows rt;
+        rt.store("File", "EXEname", "Bramblewick.exe");
+        rt.writeModule("Bramblewick.exe");
+        rt.writeModule("Broken.exe");
+        rt.fakes.process.onStart = [&rt, &c, unpack = rt.fakes.process.onStart](const auto& started) {
+            return started.program == rt.path("Buddies/Broken.exe") ? c.broken(rt) : unpack(started);
+        };
+        ASSERT_FALSE(rt.startup());
+        // Time passes while the boxes are up; no timer may show the failed module's files meanwhile.
+        bool animated = false;
+        rt.fakes.dialogs.whileShown = [&](const auto&) {
+            rt.fakes.clock.advance(10000);
+            animated = animated || MdlMain::Animating;
+        };
+        FrmSelect* f = FrmSelect::load();
+        f->File1->setCurrentRow(static_cast<int>(listed(f).indexOf("Broken.exe")));
+        ASSERT_EQ(f->selectedName(), "Broken.exe");
+        QTest::mouseClick(f->chameleonButton1, Qt::LeftButton);
+
+        EXPECT_EQ(rt.messages(), (std::vector<QString>{"New buddy applied, Mallowkin will now restart",
+                                                       "Broken.exe could not be started as a buddy:\r\n" +
+                                                           QString::fromStdString(c.cause) +
+                                                           "\r\n\r\nBramblewick.exe stays your buddy."}));
+        EXPECT_EQ(rt.setting("File", "EXEname"), "Bramblewick.exe");
+        std::vector<std::string> started;
+        for (const auto& s : rt.fakes.process.started)
+            started.push_back(std::filesystem::path(s.program).filename().string());
+        EXPECT_EQ(started, (std::vector<std::string>{"Bramblewick.exe", "Broken.exe", "Bramblewick.exe"}));
+        EXPECT_EQ(rt.fakes.process.ended, -1) << "the program goes on";
+        EXPECT_FALSE(rt.hasDebugLog());
+        EXPECT_FALSE(animated);
+        EXPECT_EQ(MdlMain::BuddyExeName, "Bramblewick.exe");
+        FrmMain& frm = MdlMain::frmMain();
+        EXPECT_TRUE(frm.isVisible());
+        EXPECT_FALSE(QImage(frm.picturePath()).isNull()) << "the previous buddy's pictures are back";
+    }
+}
+
 TEST(FrmSelect, CancelAndTheCloseSpotStoreNothing) {
     for (int way = 0; way < 2; ++way) {
         Windows rt;
         FrmSelect* f = FrmSelect::load();
         f->File1->setCurrentRow(0);
-        QTest::mouseClick(way == 0 ? static_cast<QWidget*>(f->chameleonButton2) : f->closeSpot, Qt::LeftButton);
+        QTest::mouseClick(way == 0 ? static_cast<QWidget*>(f->chameleonButton2) : f->closeSpot,
+                          Qt::LeftButton);
         EXPECT_FALSE(FrmSelect::loaded());
         EXPECT_EQ(rt.setting("File", "EXEname"), "<absent>");
         EXPECT_TRUE(rt.fakes.dialogs.shown.empty());
@@ -87,7 +163,8 @@ TEST(FrmSelect, WithoutABuddiesFolderItSaysSoAndStaysClosed) {
     FrmMenu::load()->menugames_Click();
     EXPECT_FALSE(FrmSelect::loaded());
     EXPECT_EQ(rt.messages(),
-              std::vector<QString>{"An error has occured, please make sure that you have a folder called \"Buddies\" in " +
-                                   QString::fromStdString(rt.dir.path().string())});
+              std::vector<QString>{
+                  "An error has occured, please make sure that you have a folder called \"Buddies\" in " +
+                  QString::fromStdString(rt.dir.path().string())});
     EXPECT_EQ(rt.fakes.dialogs.shown[0].title, "Mallowkin");
 }

@@ -1,5 +1,8 @@
 #include "CoreTestSupport.h"
 
+#include "Behaviours.h"
+#include "ModuleStart.h"
+
 #include <QMoveEvent>
 #include <gtest/gtest.h>
 
@@ -32,7 +35,8 @@ struct MoveRecorder : QObject {
 
 TEST(Startup, FirstStartWithAnEmptyStoreUnpacksReadsAndPlacesTheBuddy) {
     Runtime rt;
-    ASSERT_FALSE(std::filesystem::exists(rt.path("Buddies/Settings.ini"))) << "a first start: nothing unpacked yet";
+    ASSERT_FALSE(std::filesystem::exists(rt.path("Buddies/Settings.ini")))
+        << "a first start: nothing unpacked yet";
     ASSERT_FALSE(rt.startup());
 
     // The default module, with its argument, and the wait for it to unpack.
@@ -45,8 +49,12 @@ TEST(Startup, FirstStartWithAnEmptyStoreUnpacksReadsAndPlacesTheBuddy) {
     // The appliers wrote their flags back; nothing else reached the store.
     EXPECT_EQ(rt.setting("Misc", "Float"), "False");
     EXPECT_EQ(rt.setting("Sound", "Chime"), "True");
-    for (auto [section, key] : {std::pair{"Form", "Left"}, {"Form", "Top"}, {"Dock", "Free"}, {"Sound", "Use"},
-                                {"Misc", "Flyin"}, {"File", "EXEname"}})
+    for (auto [section, key] : {std::pair{"Form", "Left"},
+                                {"Form", "Top"},
+                                {"Dock", "Free"},
+                                {"Sound", "Use"},
+                                {"Misc", "Flyin"},
+                                {"File", "EXEname"}})
         EXPECT_EQ(rt.setting(section, key), "<absent>") << section << "/" << key;
 
     // Program-wide state from the settings' defaults and the description.
@@ -78,12 +86,14 @@ TEST(Startup, FirstStartWithAnEmptyStoreUnpacksReadsAndPlacesTheBuddy) {
     std::vector<std::string> states;
     for (auto& [name, timer] : frm.timers())
         states.push_back(std::string(name) + "=" + (timer->enabled() ? "on" : "off"));
-    EXPECT_EQ(states, (std::vector<std::string>{"Tmr_WindowDock=on", "Tmr_Chime=on", "Tmr_Error=on",
-                                                "Tmr_Float=off", "Tmr_Rnd=on", "Tmr_Breathe=on", "Tmr_Blink=on"}));
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"Tmr_WindowDock=on", "Tmr_Chime=on", "Tmr_Error=on", "Tmr_Float=off",
+                                        "Tmr_Rnd=on", "Tmr_Breathe=on", "Tmr_Blink=on"}));
 
     // The "open" sound, then the tray icon; no log without "debug".
     const std::string open = "\"" + rt.path("Buddies/Sounds/open.wav") + "\"";
-    EXPECT_EQ(rt.fakes.sound.commands, (std::vector<std::string>{"close " + open, "open " + open, "play " + open}));
+    EXPECT_EQ(rt.fakes.sound.commands,
+              (std::vector<std::string>{"close " + open, "open " + open, "play " + open}));
     EXPECT_EQ(rt.fakes.tray.calls, std::vector<QString>{"add"});
     EXPECT_TRUE(rt.fakes.tray.hasIcon);
     EXPECT_FALSE(rt.hasDebugLog());
@@ -151,8 +161,11 @@ TEST(Startup, FlyInNeedsBothTheSettingAndTheExactWordTrue) {
         const char* setting;
         const char* description;
         bool flies;
-    } cases[] = {{"<absent>", "True", true}, {"False", "True", false}, {"True", "true", false},
-                 {"True", "TRUE", false},    {"True", "", false}};
+    } cases[] = {{"<absent>", "True", true},
+                 {"False", "True", false},
+                 {"True", "true", false},
+                 {"True", "TRUE", false},
+                 {"True", "", false}};
     for (const auto& c : cases) {
         Runtime rt;
         if (std::string(c.setting) != "<absent>")
@@ -179,7 +192,8 @@ TEST(Startup, ASecondInstanceEndsAtOnceAndStartsNothing) {
 TEST(Startup, ABuilderModuleIsUnpackedByTheExtractorBesideTheProgram) {
     Runtime rt;
     rt.store("File", "EXEname", "Made.exe");
-    rt.dir.write("Buddies/Made.exe", std::string("Mallowkin Buddy File\r\n\0\0", 24) + "\x08\x00\x07\x00[Start]");
+    rt.dir.write("Buddies/Made.exe",
+                 std::string("Mallowkin Buddy File\r\n\0\0", 24) + "\x08\x00\x07\x00[Start]");
     rt.put("Extractor", "#!/bin/sh\n");
     ASSERT_FALSE(rt.startup());
     ASSERT_EQ(rt.fakes.process.started.size(), 1u);
@@ -198,44 +212,113 @@ TEST(Startup, AModuleStillRunningAfterTenSecondsIsLeftToFinish) {
 }
 
 TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
+    // The module unpacks, then `spoil` damages what it wrote.
+    auto unpackThen = [](Runtime& rt, std::function<void(Runtime&)> spoil) {
+        rt.fakes.process.onStart = [&rt, unpack = rt.fakes.process.onStart, spoil](const auto& started) {
+            auto end = unpack(started);
+            spoil(rt);
+            return end;
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(Runtime&)> arrange;
         int number;
-        const char* description;
+        std::string description;
+        const char* storedAfter; // File/EXEname once the report is up
     } cases[] = {
-        {"missing module", [](Runtime& rt) { rt.store("File", "EXEname", "Gone.exe"); }, 53, "File not found"},
-        {"module name with a folder", [](Runtime& rt) { rt.store("File", "EXEname", "../Ravenelle.exe"); }, 52,
-         "Bad file name or number"},
-        {"module name with a backslash", [](Runtime& rt) { rt.store("File", "EXEname", "x\\Ravenelle.exe"); }, 52,
-         "Bad file name or number"},
-        {"module that fails", [](Runtime& rt) { rt.moduleEnd = platform::ProcessExit{3, false}; }, 5,
-         "The buddy module Ravenelle.exe could not unpack its buddy (exit status 3)"},
-        {"no [Time] Top", [](Runtime& rt) { rt.description.withTimeTop = false; }, 13, "Type mismatch"},
-        {"[Time] Left no number", [](Runtime& rt) { rt.description.timeLeft = "left"; }, 13, "Type mismatch"},
-        {"[Dock] Height too big", [](Runtime& rt) { rt.description.dockHeight = "3000000000"; }, 6, "Overflow"},
-        {"[Misc] ShutDownTime empty", [](Runtime& rt) { rt.description.shutDownTime = ""; }, 13, "Type mismatch"},
-        {"Dock/Free no Boolean", [](Runtime& rt) { rt.store("Dock", "Free", "maybe"); }, 13, "Type mismatch"},
-        {"Misc/Flyin no Boolean", [](Runtime& rt) { rt.store("Misc", "Flyin", "yes"); }, 13, "Type mismatch"},
-        {"Form/Left no number", [](Runtime& rt) { rt.store("Form", "Left", "left"); }, 13, "Type mismatch"},
+        {"missing module", [](Runtime& rt) { rt.store("File", "EXEname", "Gone.exe"); }, 53, "File not found",
+         "Ravenelle.exe"},
+        {"module name with a folder", [](Runtime& rt) { rt.store("File", "EXEname", "../Ravenelle.exe"); },
+         52, "Bad file name or number", "Ravenelle.exe"},
+        {"module name with a backslash", [](Runtime& rt) { rt.store("File", "EXEname", "x\\Ravenelle.exe"); },
+         52, "Bad file name or number", "Ravenelle.exe"},
+        {"a text file as the module",
+         [](Runtime& rt) {
+             rt.store("File", "EXEname", "Broken.exe");
+             rt.fakes.process.onStart = [](const auto&) -> std::optional<platform::ProcessExit> {
+                 throw platform::VbError::standard(platform::vberr::PermissionDenied);
+             };
+         },
+         70,
+         "The buddy module Broken.exe cannot run: it is no module made by Builder, and starting it as a "
+         "program "
+         "failed (Permission denied)",
+         "Ravenelle.exe"},
+        {"module that fails",
+         [](Runtime& rt) {
+             rt.moduleEnd = platform::ProcessExit{3, false};
+         },
+         5, "The buddy module Ravenelle.exe could not unpack its buddy (exit status 3)", "<absent>"},
+        {"module that says why",
+         [](Runtime& rt) {
+             rt.moduleEnd = platform::ProcessExit{
+                 1, false, "reading\n  Extractor: Ravenelle.exe: record 3 is cut short \n\n"};
+         },
+         5,
+         "The buddy module Ravenelle.exe could not unpack its buddy (exit status 1): Extractor: "
+         "Ravenelle.exe: "
+         "record 3 is cut short",
+         "<absent>"},
+        {"first frame no picture",
+         [&](Runtime& rt) {
+             rt.store("File", "EXEname", "Other.exe");
+             rt.writeModule("Other.exe");
+             unpackThen(rt,
+                        [](Runtime& r) { r.put("Buddies/Images/Normal/Blink/0.gif", "GIF89a, cut short"); });
+         },
+         481, "Invalid picture", "Ravenelle.exe"},
+        {"fly-in picture no picture",
+         [&](Runtime& rt) {
+             rt.description.flyIn = "True";
+             unpackThen(rt, [](Runtime& r) { r.put("Buddies/Images/Rnd/Fly.gif", "no picture"); });
+         },
+         481, "Invalid picture", "<absent>"},
+        {"no [Time] Top", [](Runtime& rt) { rt.description.withTimeTop = false; }, 13, "Type mismatch",
+         "<absent>"},
+        {"[Time] Left no number", [](Runtime& rt) { rt.description.timeLeft = "left"; }, 13, "Type mismatch",
+         "<absent>"},
+        {"[Dock] Height too big", [](Runtime& rt) { rt.description.dockHeight = "3000000000"; }, 6,
+         "Overflow", "<absent>"},
+        {"[Misc] ShutDownTime empty", [](Runtime& rt) { rt.description.shutDownTime = ""; }, 13,
+         "Type mismatch", "<absent>"},
+        {"Dock/Free no Boolean, another buddy stored",
+         [](Runtime& rt) {
+             rt.store("File", "EXEname", "Other.exe");
+             rt.writeModule("Other.exe");
+             rt.store("Dock", "Free", "maybe");
+         },
+         13, "Type mismatch", "Other.exe"},
+        {"Misc/Flyin no Boolean", [](Runtime& rt) { rt.store("Misc", "Flyin", "yes"); }, 13, "Type mismatch",
+         "<absent>"},
+        {"Form/Left no number", [](Runtime& rt) { rt.store("Form", "Left", "left"); }, 13, "Type mismatch",
+         "<absent>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Runtime rt;
         c.arrange(rt);
+        const QString stored = rt.setting("File", "EXEname");
         ASSERT_TRUE(rt.startup());
         EXPECT_EQ(rt.fakes.process.ended, 1);
         ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
         EXPECT_EQ(rt.fakes.dialogs.shown[0].title, "Error!");
-        EXPECT_EQ(rt.fakes.dialogs.shown[0].text,
-                  "There has been an error, please submit an error report along with the generated log file.\r\n"
-                  "Mallowkin will now close to prevent damage to your computer");
+        EXPECT_EQ(
+            rt.fakes.dialogs.shown[0].text.toStdString(),
+            "There has been an error, please submit an error report along with the generated log file.\r\n"
+            "Mallowkin will now close to prevent damage to your computer\r\n\r\nError: " +
+                c.description + "\r\nLog file: " + rt.path("Debug.log"));
         const auto lines = split(rt.debugLog(), "\r\n");
         ASSERT_GE(lines.size(), 8u);
         const std::vector<std::string> tail(lines.end() - 8, lines.end());
-        EXPECT_EQ(tail, (std::vector<std::string>{"Error generated:", "Error number: " + std::to_string(c.number),
-                                                  "Source: Mallowkin", std::string("Description: ") + c.description,
-                                                  "Help context: 0", "Sub or Function: Startup", "", ""}));
+        EXPECT_EQ(tail,
+                  (std::vector<std::string>{"Error generated:", "Error number: " + std::to_string(c.number),
+                                            "Source: Mallowkin", "Description: " + c.description,
+                                            "Help context: 0", "Sub or Function: Startup", "", ""}));
+        // The log names the module that failed, even where the default one is stored again.
+        EXPECT_EQ(lines.at(2),
+                  "Loaded buddy: " + (stored == "<absent>" ? "Ravenelle.exe" : stored.toStdString()));
+        EXPECT_EQ(rt.setting("File", "EXEname"), c.storedAfter);
         EXPECT_EQ(rt.fakes.tray.calls, std::vector<QString>{}) << "no icon after a failed start";
     }
     Runtime rt;
@@ -244,19 +327,75 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
     EXPECT_TRUE(rt.fakes.process.started.empty()) << "a name with a path is never started";
 }
 
+TEST(Startup, AStoredModuleThatFailsLeavesItsFileAndTheNextStartShowsTheDefaultBuddy) {
+    Runtime rt;
+    rt.store("File", "EXEname", "Broken.exe");
+    rt.writeModule("Broken.exe");
+    rt.fakes.process.onStart = [&rt, unpack = rt.fakes.process.onStart](const auto& started) {
+        if (started.program == rt.path("Buddies/Broken.exe"))
+            return std::optional<platform::ProcessExit>(
+                platform::ProcessExit{1, false, "Extractor: no buddy\n"});
+        return unpack(started);
+    };
+    ASSERT_TRUE(rt.startup());
+    ASSERT_EQ(rt.fakes.process.started.size(), 1u);
+    EXPECT_EQ(rt.fakes.process.started[0].errors, platform::ErrorOutput::Kept) << "its own words are wanted";
+    EXPECT_NE(rt.debugLog().find("(exit status 1): Extractor: no buddy\r\n"), std::string::npos)
+        << rt.debugLog();
+    EXPECT_TRUE(std::filesystem::exists(rt.path("Buddies/Broken.exe")));
+
+    MdlMain::resetForTests(); // the next run of the program
+    rt.fakes.dialogs.shown.clear();
+    ASSERT_FALSE(rt.startup());
+    EXPECT_EQ(rt.fakes.process.started.back().program, rt.path("Buddies/Ravenelle.exe"));
+    EXPECT_TRUE(MdlMain::frmMain().isVisible());
+    EXPECT_TRUE(rt.fakes.dialogs.shown.empty());
+    EXPECT_EQ(rt.setting("File", "EXEname"), "Ravenelle.exe");
+}
+
+TEST(Startup, ModuleNamesAreRefusedOnlyForASeparatorOrAFolderOfTheirOwn) {
+    struct Case {
+        const char* name;
+        bool plain;
+    } cases[] = {{"Raven..2.exe", true},
+                 {"..exe", true},
+                 {"Raven..", true},
+                 {".Raven.exe", true},
+                 {"", false},
+                 {".", false},
+                 {"..", false},
+                 {"../Ravenelle.exe", false},
+                 {"a/b.exe", false},
+                 {"a\\b.exe", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(isPlainModuleName(c.name), c.plain) << c.name;
+
+    Runtime rt;
+    rt.store("File", "EXEname", "Raven..2.exe");
+    rt.writeModule("Raven..2.exe");
+    ASSERT_FALSE(rt.startup());
+    EXPECT_EQ(rt.fakes.process.started.at(0).program, rt.path("Buddies/Raven..2.exe"));
+    EXPECT_EQ(MdlMain::BuddyExeName, "Raven..2.exe");
+}
+
 TEST(Startup, CommandLineWordsAreCaseSensitiveSubstrings) {
     struct Case {
         const char* line;
         bool debug;
         bool removed;
-    } cases[] = {{"/remove /debug", true, true}, {"xdebugx", true, false}, {"Debug Remove", false, false},
-                 {"", false, false},             {"removedebug", true, true}};
+    } cases[] = {{"/remove /debug", true, true},
+                 {"xdebugx", true, false},
+                 {"Debug Remove", false, false},
+                 {"", false, false},
+                 {"removedebug", true, true}};
     for (const auto& c : cases) {
         Runtime rt;
         testbuddy::writeBuddy(rt.buddies());
         rt.put("Buddies/Images/Walk/Left/0.gif");
         // The module writes nothing this time, so what "remove" cleared stays cleared.
-        rt.fakes.process.onStart = [](const auto&) { return std::optional<platform::ProcessExit>(platform::ProcessExit{}); };
+        rt.fakes.process.onStart = [](const auto&) {
+            return std::optional<platform::ProcessExit>(platform::ProcessExit{});
+        };
         rt.startup(c.line);
         EXPECT_EQ(MdlMain::DebugMode, c.debug) << c.line;
         EXPECT_EQ(!std::filesystem::exists(rt.path("Buddies/Images/Walk")), c.removed) << c.line;
@@ -273,9 +412,10 @@ TEST(Debuglog, DebugModeWritesTheTimersAfterStartUpAndNoErrorSection) {
     EXPECT_EQ(lines[0].rfind("Log generated @ ", 0), 0u);
     EXPECT_EQ(lines[1], "Total runtime: " + std::to_string(rt.fakes.clock.tickMs() - MdlMain::StartTick));
     const std::vector<std::string> rest(lines.begin() + 2, lines.end());
-    EXPECT_EQ(rest, (std::vector<std::string>{"Loaded buddy: Ravenelle.exe", "", "", "Tmr_WindowDock: True",
-                                              "Tmr_Chime: True", "Tmr_Error: True", "Tmr_Float: False",
-                                              "Tmr_Rnd: True", "Tmr_Breathe: True", "Tmr_Blink: True", "", ""}));
+    EXPECT_EQ(rest,
+              (std::vector<std::string>{"Loaded buddy: Ravenelle.exe", "", "", "Tmr_WindowDock: True",
+                                        "Tmr_Chime: True", "Tmr_Error: True", "Tmr_Float: False",
+                                        "Tmr_Rnd: True", "Tmr_Breathe: True", "Tmr_Blink: True", "", ""}));
     EXPECT_TRUE(rt.fakes.dialogs.shown.empty());
     EXPECT_EQ(rt.fakes.process.ended, -1);
 
@@ -298,6 +438,40 @@ TEST(Debuglog, AWholeErrorNumberHasNoFractionAndSourceAndHelpContextAreKept) {
                        "Help context: 1000481\r\nSub or Function: Blink\r\n\r\n"),
               std::string::npos)
         << log;
+}
+
+TEST(Debuglog, WhileAnErrorReportIsUpNoTimerRunsAndNoOtherReportIsMade) {
+    Runtime rt;
+    // Nothing is unpacked, so every handler that shows a picture would fail in turn.
+    rt.store("File", "EXEname", "Gone.exe");
+    std::string logWhileShown;
+    bool animated = false;
+    rt.fakes.dialogs.whileShown = [&](const auto&) {
+        logWhileShown = rt.debugLog();
+        rt.fakes.clock.advance(20000); // every timer of the buddy window falls due, several times
+        animated = MdlMain::Animating; // a blink or breath that began would have stopped half way
+        MdlMain::Blink();              // a handler run by something else than a timer fails as well
+    };
+    ASSERT_TRUE(rt.startup());
+    EXPECT_FALSE(animated) << "a timer's handler ran under the report";
+    EXPECT_EQ(rt.fakes.dialogs.shown.size(), 1u);
+    const std::string log = rt.debugLog();
+    EXPECT_EQ(logWhileShown, log) << "the log the box names is on disk while the box is up";
+    EXPECT_EQ(log.substr(log.size() - 28), "Sub or Function: Startup\r\n\r\n");
+    EXPECT_EQ(rt.fakes.process.ended, 1);
+}
+
+TEST(Debuglog, AnErrorReportWhoseLogCannotBeWrittenSaysSoAndStillEnds) {
+    Runtime rt;
+    std::filesystem::create_directories(rt.path("Debug.log"));
+    rt.store("File", "EXEname", "Gone.exe");
+    ASSERT_TRUE(rt.startup());
+    EXPECT_EQ(rt.fakes.process.ended, 1);
+    ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
+    const std::string text = rt.fakes.dialogs.shown[0].text.toStdString();
+    const std::string expected =
+        "\r\nError: File not found\r\nThe log file could not be written: " + rt.path("Debug.log") + " (";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
 }
 
 TEST(Shutdown, SavesPositionAndFlagsPlaysCloseRemovesTheIconWaitsAndEnds) {

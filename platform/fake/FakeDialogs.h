@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace platform::fake {
@@ -26,16 +27,27 @@ public:
     MessageAnswer messageBox(const QString& text, const QString& title, MessageIcon icon,
                              MessageButtons buttons) override {
         shown.push_back({QStringLiteral("message"), text, title, icon, buttons, {}});
+        if (whileShown) {
+            const Shown current = shown.back(); // the handler may show more and grow the list
+            whileShown(current);
+        }
         if (answers_.empty())
             return MessageAnswer::Ok;
         MessageAnswer a = answers_.front();
         answers_.pop_front();
         return a;
     }
-    std::optional<QString> openFile(const FileDialogRequest& r) override { return file(QStringLiteral("open"), r); }
-    std::optional<QString> saveFile(const FileDialogRequest& r) override { return file(QStringLiteral("save"), r); }
+    std::optional<QString> openFile(const FileDialogRequest& r) override {
+        return file(QStringLiteral("open"), r);
+    }
+    std::optional<QString> saveFile(const FileDialogRequest& r) override {
+        return file(QStringLiteral("save"), r);
+    }
 
     std::vector<Shown> shown;
+    // Runs while a message box is up, before it is answered: a real box runs the event loop, so
+    // time passes and handlers may run underneath it.
+    std::function<void(const Shown&)> whileShown;
 
 private:
     std::optional<QString> file(const QString& kind, const FileDialogRequest& r) {

@@ -8,11 +8,14 @@
 
 namespace platform::fake {
 
-Process::Id FakeProcess::start(const std::string& program, const std::vector<std::string>& arguments) {
-    started.push_back({program, arguments});
+Process::Id FakeProcess::start(const std::string& program, const std::vector<std::string>& arguments,
+                               ErrorOutput errors) {
+    started.push_back({program, arguments, errors});
     std::optional<ProcessExit> end = ProcessExit{};
     if (onStart) {
         end = onStart(started.back());
+        if (end && errors != ErrorOutput::Kept)
+            end->errorOutput.clear();
     } else if (!std::filesystem::is_regular_file(program)) {
         started.pop_back();
         throw VbError::standard(vberr::FileNotFound);

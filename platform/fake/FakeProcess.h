@@ -19,16 +19,19 @@ public:
     struct Started {
         std::string program;
         std::vector<std::string> arguments;
+        ErrorOutput errors = ErrorOutput::Shared;
     };
 
-    Id start(const std::string& program, const std::vector<std::string>& arguments) override;
+    Id start(const std::string& program, const std::vector<std::string>& arguments,
+             ErrorOutput errors = ErrorOutput::Shared) override;
     std::optional<ProcessExit> waitFor(Id id, std::uint32_t timeoutMs) override;
     bool lockSingleInstance(const std::string& app) override;
     [[noreturn]] void endNow(int exitCode) override;
     void onEndRequest(std::function<void()> handler) override { endRequest = std::move(handler); }
 
     // Runs on each start, before it returns; may create files or throw. Its result is how the
-    // program ends, or nothing when it keeps running.
+    // program ends, or nothing when it keeps running; its error output reaches the waiter only
+    // when the start kept it, as with a real program.
     std::function<std::optional<ProcessExit>(const Started&)> onStart;
     // Apps whose lock another running instance already holds.
     std::vector<std::string> runningElsewhere;

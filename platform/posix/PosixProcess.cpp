@@ -13,6 +13,8 @@
 
 #include <csignal>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +25,20 @@ namespace platform {
 namespace {
 ProcessExit exitOf(int status) {
     if (WIFSIGNALED(status))
-        return {128 + WTERMSIG(status), true};
-    return {WEXITSTATUS(status), false};
+        return {128 + WTERMSIG(status), true, {}};
+    return {WEXITSTATUS(status), false, {}};
+}
+
+// The last `limit` bytes of a file: a failing program says why at the end of what it wrote.
+std::string tailOf(int fd, off_t limit) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return {};
+    const off_t from = st.st_size > limit ? st.st_size - limit : 0;
+    std::string text(static_cast<std::size_t>(st.st_size - from), '\0');
+    const ssize_t n = ::pread(fd, text.data(), text.size(), from);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return text;
 }
 } // namespace
 
@@ -36,9 +50,14 @@ std::string lockFolder() {
 }
 
 PosixProcess::PosixProcess() = default;
-PosixProcess::~PosixProcess() = default;
 
-Process::Id PosixProcess::start(const std::string& program, const std::vector<std::string>& arguments) {
+PosixProcess::~PosixProcess() {
+    for (const auto& [id, fd] : errorFiles_)
+        ::close(fd);
+}
+
+Process::Id PosixProcess::start(const std::string& program, const std::vector<std::string>& arguments,
+                                ErrorOutput errors) {
     reapFinished();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -59,13 +78,36 @@ Process::Id PosixProcess::start(const std::string& program, const std::vector<st
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+    int errorFile = -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (errors == ErrorOutput::Kept) {
+        errorFile = ::memfd_create("error-output", MFD_CLOEXEC);
+        if (errorFile >= 0)
+            posix_spawn_file_actions_adddup2(&actions, errorFile, STDERR_FILENO);
+    }
+
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    const int error = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
-    if (error != 0)
+    if (error != 0) {
+        if (errorFile >= 0)
+            ::close(errorFile);
         throw VbError::fromErrno(error);
+    }
     children_.insert(pid);
+    if (errorFile >= 0)
+        errorFiles_[pid] = errorFile;
     return pid;
+}
+
+void PosixProcess::forget(Id id) {
+    children_.erase(id);
+    if (const auto found = errorFiles_.find(id); found != errorFiles_.end()) {
+        ::close(found->second);
+        errorFiles_.erase(found);
+    }
 }
 
 std::optional<ProcessExit> PosixProcess::waitFor(Id id, std::uint32_t timeoutMs) {
@@ -75,11 +117,14 @@ std::optional<ProcessExit> PosixProcess::waitFor(Id id, std::uint32_t timeoutMs)
         int status = 0;
         const pid_t done = waitpid(static_cast<pid_t>(id), &status, WNOHANG);
         if (done == id) {
-            children_.erase(id);
-            return exitOf(status);
+            ProcessExit end = exitOf(status);
+            if (const auto found = errorFiles_.find(id); found != errorFiles_.end())
+                end.errorOutput = tailOf(found->second, 4096);
+            forget(id);
+            return end;
         }
         if (done < 0) {
-            children_.erase(id);
+            forget(id);
             return ProcessExit{};
         }
         const std::uint32_t passed = clock.tickMs() - start;
@@ -93,10 +138,9 @@ std::optional<ProcessExit> PosixProcess::waitFor(Id id, std::uint32_t timeoutMs)
 void PosixProcess::reapFinished() {
     for (auto it = children_.begin(); it != children_.end();) {
         int status = 0;
-        if (waitpid(static_cast<pid_t>(*it), &status, WNOHANG) != 0)
-            it = children_.erase(it);
-        else
-            ++it;
+        const Id id = *it++;
+        if (waitpid(static_cast<pid_t>(id), &status, WNOHANG) != 0)
+            forget(id);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "../Process.h"
 
+#include <map>
 #include <memory>
 #include <set>
 
@@ -11,13 +12,16 @@ class QSocketNotifier;
 namespace platform {
 
 // posix_spawn for starts (an argument vector, no shell), waitpid for the end, a QLockFile in the
-// user's runtime folder for the single instance, _exit for the immediate end.
+// user's runtime folder for the single instance, _exit for the immediate end. A kept error output
+// goes to an anonymous memory file rather than a pipe: a program that writes much while nobody
+// reads never blocks on it.
 class PosixProcess : public Process {
 public:
     PosixProcess();
     ~PosixProcess() override;
 
-    Id start(const std::string& program, const std::vector<std::string>& arguments) override;
+    Id start(const std::string& program, const std::vector<std::string>& arguments,
+             ErrorOutput errors = ErrorOutput::Shared) override;
     std::optional<ProcessExit> waitFor(Id id, std::uint32_t timeoutMs) override;
     bool lockSingleInstance(const std::string& app) override;
     [[noreturn]] void endNow(int exitCode) override;
@@ -26,8 +30,11 @@ public:
 private:
     // Reaps children that ended after nobody waited for them any more.
     void reapFinished();
+    // Forgets a child, and the file of its error output.
+    void forget(Id id);
 
     std::set<Id> children_;
+    std::map<Id, int> errorFiles_; // child -> the file its error output goes to
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QSocketNotifier> endNotifier_;
     std::function<void()> endHandler_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using platform::fake::FakePlatform;
@@ -77,6 +78,28 @@ TEST(Timer, DisabledOnItsOwnTickStops) {
     });
     fakes.clock.advance(100);
     EXPECT_EQ(runs, 1);
+}
+
+TEST(Timer, NoHandlerRunsWhileASuspensionLivesAndTheTicksGoOnAfterwards) {
+    FakePlatform fakes;
+    std::vector<std::string> fired;
+    platform::Timer slow(100, true, "0");
+    platform::Timer fast(40, true, "1");
+    slow.onTimer([&] { fired.push_back("slow@" + std::to_string(fakes.clock.elapsed())); });
+    fast.onTimer([&] { fired.push_back("fast@" + std::to_string(fakes.clock.elapsed())); });
+    {
+        platform::TimerSuspension outer;
+        {
+            platform::TimerSuspension inner; // nested: its end does not lift the outer one
+        }
+        fakes.clock.advance(210);
+        slow.fire();
+        EXPECT_TRUE(platform::TimerSuspension::active());
+    }
+    EXPECT_FALSE(platform::TimerSuspension::active());
+    EXPECT_TRUE(fired.empty());
+    fakes.clock.advance(90);
+    EXPECT_EQ(fired, (std::vector<std::string>{"fast@240", "fast@280", "slow@300"}));
 }
 
 TEST(FakeClock, SleepHandlesNothingAndLateTicksRunOnceAtTheNextEventPass) {

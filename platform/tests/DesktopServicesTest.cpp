@@ -37,8 +37,8 @@ std::string wav(int ms) {
     std::string data;
     for (std::uint32_t i = 0; i < samples; ++i)
         data.push_back(static_cast<char>((i / 8) % 2 ? 0xC0 : 0x40));
-    return "RIFF" + u32(36 + samples) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) + u16(1) +
-           u16(8) + "data" + u32(samples) + data;
+    return "RIFF" + u32(36 + samples) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) +
+           u16(1) + u16(8) + "data" + u32(samples) + data;
 }
 
 // The real clock and process backends for one test, over the fakes.
@@ -163,6 +163,34 @@ TEST(PosixProcess, StartsWithAnArgumentListAndReportsHowItEnded) {
     const auto killed = real.process().waitFor(sleeper, 5000);
     ASSERT_TRUE(killed.has_value());
     EXPECT_TRUE(killed->signalled);
+}
+
+TEST(PosixProcess, KeepsTheEndOfTheErrorOutputOnlyWhenAsked) {
+    RealProcess real;
+    TempFolder dir;
+    const std::string script = dir.file("fail.sh");
+    // With "long", 10,000 bytes of noise come before the reason: the kept end still holds it.
+    dir.write("fail.sh",
+              "#!/bin/sh\n[ \"$1\" = long ] && head -c 10000 /dev/zero | tr '\\0' x >&2 && echo >&2\n"
+              "echo 'fail.sh: the reason' >&2\nexit 1\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const std::string reason = "fail.sh: the reason\n";
+
+    const auto kept =
+        real.process().waitFor(real.process().start(script, {}, platform::ErrorOutput::Kept), 5000);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->code, 1);
+    EXPECT_EQ(kept->errorOutput, reason);
+
+    const auto tail =
+        real.process().waitFor(real.process().start(script, {"long"}, platform::ErrorOutput::Kept), 5000);
+    ASSERT_TRUE(tail.has_value());
+    ASSERT_EQ(tail->errorOutput.size(), 4096u);
+    EXPECT_EQ(tail->errorOutput.substr(4096 - reason.size() - 3), "xx\n" + reason);
+
+    const auto shared = real.process().waitFor(real.process().start(script, {}), 5000);
+    ASSERT_TRUE(shared.has_value());
+    EXPECT_EQ(shared->errorOutput, "");
 }
 
 TEST(PosixProcess, AProgramThatCannotStartRaisesTheMatchingError) {

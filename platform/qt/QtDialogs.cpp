@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform {
 
@@ -50,8 +51,13 @@ std::optional<QString> chosen(const QString& path) {
 
 MessageAnswer QtDialogs::messageBox(const QString& text, const QString& title, MessageIcon icon,
                                     MessageButtons buttons) {
-    QMessageBox box(toQt(icon), title, text, toQt(buttons), QApplication::activeWindow());
-    return fromQt(box.exec());
+    // On the heap: timers run while the box is open, and one that unloads the window in use
+    // takes the box with it.
+    QPointer<QMessageBox> box =
+        new QMessageBox(toQt(icon), title, text, toQt(buttons), QApplication::activeWindow());
+    const int answer = box->exec();
+    delete box.data();
+    return fromQt(answer);
 }
 
 std::optional<QString> QtDialogs::openFile(const FileDialogRequest& request) {

@@ -1,5 +1,7 @@
 #include "QtDialogs.h"
 
+#include "WindowOwner.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -51,10 +53,14 @@ std::optional<QString> chosen(const QString& path) {
 
 MessageAnswer QtDialogs::messageBox(const QString& text, const QString& title, MessageIcon icon,
                                     MessageButtons buttons) {
-    // On the heap: timers run while the box is open, and one that unloads the window in use
-    // takes the box with it.
-    QPointer<QMessageBox> box =
-        new QMessageBox(toQt(icon), title, text, toQt(buttons), QApplication::activeWindow());
+    // Over the window in use; with none (the buddy never becomes active), over the buddy, which
+    // would otherwise stand above the box.
+    QWidget* owner = QApplication::activeWindow();
+    // On the heap: timers run while the box is open, and one that unloads the owner takes the
+    // box with it.
+    QPointer<QMessageBox> box = new QMessageBox(toQt(icon), title, text, toQt(buttons), owner);
+    if (!owner)
+        tieToStayOnTopWindow(box);
     const int answer = box->exec();
     delete box.data();
     return fromQt(answer);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,6 +28,19 @@ platform::MessageAnswer ask() {
 }
 
 } // namespace
+
+TEST(QtDialogs, ABoxWithNoActiveWindowBelongsToTheBuddy) {
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QWidget buddy(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    buddy.show();
+    QWindow* owner = nullptr;
+    whenBoxOpens([&](QMessageBox* box) {
+        owner = box->windowHandle()->transientParent();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(ask(), platform::MessageAnswer::Ok);
+    EXPECT_EQ(owner, buddy.windowHandle());
+}
 
 TEST(QtDialogs, ABoxWhoseWindowGoesAwayWhileOpenEndsQuietly) {
     // A timer unloads the window in use while its box is open, and the box goes with it.

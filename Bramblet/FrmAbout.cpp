@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/StartupList.h"
+#include "platform/qt/WindowOwner.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -151,6 +152,10 @@ void FrmAbout::mnuAbout_Click() {
         centred.moveCenter(screen->availableGeometry().center());
         move(centred.topLeft());
     }
+    // Kept above Bramblet, who stays on top and may sit on the OK button, also after she was
+    // hidden and shown again.
+    if (!isVisible())
+        platform::tieToStayOnTopWindow(this);
     show();
     raise();
     activateWindow();

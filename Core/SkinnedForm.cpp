@@ -3,6 +3,7 @@
 #include "FrmMain.h"
 
 #include "chameleonButton.h"
+#include "platform/qt/WindowOwner.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -18,7 +19,8 @@ static void initWindowResources() { Q_INIT_RESOURCE(windows); }
 namespace mallowkin {
 
 SkinnedForm::SkinnedForm(const QString& caption, int widthTwips, int heightTwips, const QString& skin)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    // A dialog, so that it can belong to the buddy and stand above it.
+    : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
     initWindowResources();
     skin_.load(skin);
     setWindowTitle(caption);
@@ -52,6 +54,10 @@ void SkinnedForm::centreOnScreen() {
 }
 
 void SkinnedForm::bringForward() {
+    // The buddy stays on top of everything and may rest on this window's buttons: the window
+    // belongs to it, so that the window manager keeps it above the buddy.
+    if (!isVisible())
+        platform::tieToStayOnTopWindow(this);
     show();
     raise();
     activateWindow();

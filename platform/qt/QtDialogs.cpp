@@ -1,8 +1,11 @@
 #include "QtDialogs.h"
 
+#include "WindowOwner.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform {
 
@@ -50,8 +53,17 @@ std::optional<QString> chosen(const QString& path) {
 
 MessageAnswer QtDialogs::messageBox(const QString& text, const QString& title, MessageIcon icon,
                                     MessageButtons buttons) {
-    QMessageBox box(toQt(icon), title, text, toQt(buttons), QApplication::activeWindow());
-    return fromQt(box.exec());
+    // Over the window in use; with none (the buddy never becomes active), over the buddy, which
+    // would otherwise stand above the box.
+    QWidget* owner = QApplication::activeWindow();
+    // On the heap: timers run while the box is open, and one that unloads the owner takes the
+    // box with it.
+    QPointer<QMessageBox> box = new QMessageBox(toQt(icon), title, text, toQt(buttons), owner);
+    if (!owner)
+        tieToStayOnTopWindow(box);
+    const int answer = box->exec();
+    delete box.data();
+    return fromQt(answer);
 }
 
 std::optional<QString> QtDialogs::openFile(const FileDialogRequest& request) {

@@ -89,7 +89,7 @@ wait_for 100 has_tray_icon || fail "no icon in the notification area"
 icon=$(tray_icon)
 read -r ix iy < <(xwininfo -id "$icon" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x + 8, y + 8 }')
 before=$(shown_windows)
-xdotool mousemove "$ix" "$iy" click 3
+xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 80 3
 menu_open() { [ "$(shown_windows)" -gt "$before" ]; }
 wait_for 50 menu_open || fail "the icon's menu request opened no menu"
 xdotool key Escape

@@ -13,7 +13,7 @@ namespace platform {
 // message numbers the programs test: a button-down for each press, and the button's double click
 // (tray::RightDoubleClick for the menu request, ...) for the second press within the desktop's
 // double-click interval. Adding it on a desktop without a notification area never fails: the icon
-// appears once one shows up.
+// appears once one shows up, and again whenever the notification area is restarted.
 class TrayIcon : public Service<TrayIcon> {
 public:
     virtual void add(const QIcon& icon, const QString& tooltip) = 0;

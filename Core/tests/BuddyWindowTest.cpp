@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -253,6 +254,40 @@ TEST(TrayIcon, TheMenuRequestClicksUnlessAsleep) {
     rt.fakes.tray.press(platform::TrayButton::Right);
     EXPECT_EQ(menus, 2);
     EXPECT_TRUE(rt.fakes.sound.commands.empty());
+}
+
+TEST(TrayIcon, ANotificationAreaThatStartsMinutesLateGetsTheIconAsItIsThen) {
+    Runtime rt;
+    rt.fakes.tray.host = false; // early at log-in: no panel yet
+    rt.fakes.clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(20, 58, 30)));
+    ASSERT_FALSE(rt.startup());
+    int menus = 0;
+    MdlMain::showContextMenu = [&](QPoint) { ++menus; };
+    const auto rightDoubleClick = [&] {
+        rt.fakes.tray.press(platform::TrayButton::Right);
+        rt.fakes.clock.advance(150);
+        rt.fakes.tray.press(platform::TrayButton::Right);
+    };
+
+    // Three minutes on, past nine: the program has kept its icon and its tooltip current.
+    rt.fakes.clock.advance(3 * 60 * 1000);
+    rt.fakes.tray.host = true;
+    EXPECT_TRUE(rt.fakes.tray.inTray());
+    EXPECT_TRUE(rt.fakes.tray.hasIcon);
+    EXPECT_EQ(rt.fakes.tray.tooltip, "Mallowkin 1.00\nBuddyTime: Night");
+    rightDoubleClick();
+    EXPECT_EQ(menus, 1);
+
+    // The panel restarts a minute later: the icon is there again and still answers.
+    rt.fakes.tray.host = false;
+    rt.fakes.clock.advance(60 * 1000);
+    rt.fakes.tray.host = true;
+    EXPECT_TRUE(rt.fakes.tray.inTray());
+    rightDoubleClick();
+    EXPECT_EQ(menus, 2);
+    EXPECT_EQ(std::count(rt.fakes.tray.calls.begin(), rt.fakes.tray.calls.end(), "add"), 1)
+        << "added once at start-up, never given up";
+    EXPECT_EQ(std::count(rt.fakes.tray.calls.begin(), rt.fakes.tray.calls.end(), "remove"), 0);
 }
 
 TEST(Sound, PlayAndStopSendTheCommandsForTheFileAndWait) {

@@ -7,16 +7,11 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <optional>
 
 namespace platform {
 
 namespace {
-// How long to keep looking for a tray host that is not there yet: two minutes, every 2 s.
-constexpr int PollIntervalMs = 2000;
-constexpr int PollCount = 60;
-
 // The widget Qt embeds into an X11 notification area (Qt 6.4, qsystemtrayicon_x11.cpp).
 constexpr const char* EmbeddedIconClass = "QSystemTrayIconSys";
 
@@ -68,7 +63,8 @@ void QtTrayIcon::add(const QIcon& icon, const QString& tooltip) {
     }
     icon_->setIcon(icon);
     icon_->setToolTip(tooltip);
-    showWhenTrayAppears();
+    // Shown even without a notification area: Qt embeds it once one appears.
+    icon_->show();
 }
 
 void QtTrayIcon::modify(const QIcon& icon, const QString& tooltip) {
@@ -82,29 +78,7 @@ void QtTrayIcon::remove() {
     if (!icon_)
         return;
     QCoreApplication::instance()->removeEventFilter(this);
-    poll_.reset();
     icon_.reset();
-}
-
-void QtTrayIcon::showWhenTrayAppears() {
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        poll_.reset();
-        icon_->show();
-        return;
-    }
-    if (poll_)
-        return;
-    poll_ = std::make_unique<QTimer>();
-    pollsLeft_ = PollCount;
-    QObject::connect(poll_.get(), &QTimer::timeout, this, [this] {
-        if (QSystemTrayIcon::isSystemTrayAvailable() || --pollsLeft_ <= 0) {
-            if (icon_ && QSystemTrayIcon::isSystemTrayAvailable())
-                icon_->show();
-            poll_->stop();
-            poll_.release()->deleteLater();
-        }
-    });
-    poll_->start(PollIntervalMs);
 }
 
 bool QtTrayIcon::eventFilter(QObject* watched, QEvent* event) {

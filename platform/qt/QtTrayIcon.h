@@ -7,12 +7,12 @@
 #include <memory>
 
 class QSystemTrayIcon;
-class QTimer;
 
 namespace platform {
 
-// QSystemTrayIcon. Early at log-in or on a desktop without a notification area there is no tray
-// host yet: the icon is kept and shown as soon as one appears, start-up never waits for it.
+// QSystemTrayIcon, kept shown for the whole run whether or not a notification area exists: Qt's
+// X11 backend follows the tray's selection owner and embeds the icon into each tray that takes
+// it, so a panel that starts late or restarts gets the icon without any polling.
 //
 // Clicks: the X11-embedded icon reports a right press as a context request but turns the second
 // press of a quick pair into a double-click event it reports for the left button only, while the
@@ -34,12 +34,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showWhenTrayAppears();
     void pressed(TrayButton button, std::uint32_t tickMs);
 
     std::unique_ptr<QSystemTrayIcon> icon_;
-    std::unique_ptr<QTimer> poll_;
-    int pollsLeft_ = 0;
     TrayClicks clicks_;
     std::function<void(int)> handler_;
 };

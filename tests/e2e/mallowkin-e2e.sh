@@ -80,8 +80,12 @@ sleep 0.5
 
 echo "== the tray icon sits in the notification area and its menu request opens the menu"
 tray_icon() {
-    # Reads to the end: leaving early would break xwininfo's pipe, a failure under pipefail.
-    xwininfo -root -tree | awk '/\("panel" "trayer"\)/ { p = 1; next } p && !found && /\("Mallowkin" "Mallowkin"\)/ { print $1; found = 1 }'
+    # Inside the panel only (indented deeper in the tree): the buddy window itself may come after
+    # the panel in stacking order. Reads to the end: leaving early would break xwininfo's pipe, a
+    # failure under pipefail.
+    xwininfo -root -tree | awk '{ indent = match($0, /[^ ]/) } p && indent <= panel { p = 0 }
+        /\("panel" "trayer"\)/ { p = 1; panel = indent; next }
+        p && !found && /\("Mallowkin" "Mallowkin"\)/ { print $1; found = 1 }'
 }
 has_tray_icon() { [ -n "$(tray_icon)" ]; }
 shown_windows() { xdotool search --onlyvisible --class Mallowkin | wc -l; }

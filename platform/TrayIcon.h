@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Service.h"
+#include "TrayClicks.h"
 
 #include <QIcon>
 #include <QString>
@@ -8,10 +9,11 @@
 
 namespace platform {
 
-// The program's icon in the notification area. Mouse actions on it reach the handler as the
-// mouse message numbers the programs test (tray::RightDoubleClick for the menu request, ...).
-// Adding it on a desktop without a notification area never fails: the icon appears once one
-// shows up.
+// The program's icon in the notification area. Presses on it reach the handler as the mouse
+// message numbers the programs test: a button-down for each press, and the button's double click
+// (tray::RightDoubleClick for the menu request, ...) for the second press within the desktop's
+// double-click interval. Adding it on a desktop without a notification area never fails: the icon
+// appears once one shows up, and again whenever the notification area is restarted.
 class TrayIcon : public Service<TrayIcon> {
 public:
     virtual void add(const QIcon& icon, const QString& tooltip) = 0;
@@ -20,12 +22,5 @@ public:
     virtual void remove() = 0;
     virtual void onMessage(std::function<void(int message)> handler) = 0;
 };
-
-namespace tray {
-inline constexpr int LeftButtonUp = 0x202;
-inline constexpr int LeftDoubleClick = 0x203;
-inline constexpr int RightDoubleClick = 0x206;
-inline constexpr int MiddleButtonUp = 0x208;
-} // namespace tray
 
 } // namespace platform

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -352,11 +353,19 @@ TEST_F(Bramblet, HiddenComesBackOnATrayDoubleClickOnly) {
     startAt(QTime(12, 30));
     about().mnuHide->trigger();
     EXPECT_FALSE(form().isVisible());
-    fakes.tray.activate(platform::tray::LeftButtonUp);
-    fakes.tray.activate(platform::tray::RightDoubleClick);
+    const auto pressTwice = [this](platform::TrayButton button, std::uint32_t apartMs) {
+        fakes.clock.advance(1000); // well apart from the presses before
+        fakes.tray.press(button);
+        fakes.clock.advance(apartMs);
+        fakes.tray.press(button);
+    };
+    fakes.clock.advance(1000);
+    fakes.tray.press(platform::TrayButton::Left);
+    pressTwice(platform::TrayButton::Right, 100);
+    pressTwice(platform::TrayButton::Left, 400); // slower than the double-click time
     EXPECT_FALSE(form().isVisible());
     EXPECT_EQ(menusShown, 0); // no tray menu
-    fakes.tray.activate(platform::tray::LeftDoubleClick);
+    pressTwice(platform::TrayButton::Left, 200);
     EXPECT_TRUE(form().isVisible());
 }
 

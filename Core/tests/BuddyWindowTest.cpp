@@ -8,6 +8,10 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 using namespace mallowkin;
 
 TEST(Conversions, TextsBecomeValuesOrRaiseTheOriginalErrors) {
@@ -195,27 +199,95 @@ TEST(TrayIcon, TooltipNamesVersionAndTimeOfDayAndTurnsToNightAtNine) {
     }
 }
 
-TEST(TrayIcon, RightDoubleClickOpensTheMenuThenClicksUnlessAsleep) {
+TEST(TrayIcon, TwoRightPressesWithinTheDoubleClickTimeOpenTheMenuOnce) {
     Runtime rt;
     ASSERT_FALSE(rt.startup());
     int menus = 0;
     MdlMain::showContextMenu = [&](QPoint) { ++menus; };
-    rt.fakes.sound.commands.clear();
-    for (int message : {0x200, 0x201, 0x202, 0x203, 0x204, 0x205})
-        rt.fakes.tray.activate(message);
-    EXPECT_EQ(menus, 0);
-    EXPECT_TRUE(rt.fakes.sound.commands.empty());
+    constexpr platform::TrayButton L = platform::TrayButton::Left, R = platform::TrayButton::Right,
+                                   M = platform::TrayButton::Middle;
+    ASSERT_EQ(rt.fakes.tray.doubleClickMs, 400);
+    struct Press {
+        platform::TrayButton button;
+        std::uint32_t afterMs;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Press> presses;
+        int menus;
+    } cases[] = {
+        {"one right press", {{R, 0}}, 0},
+        {"a quick right pair", {{R, 0}, {R, 250}}, 1},
+        {"a right pair slower than the double-click time", {{R, 0}, {R, 400}}, 0},
+        {"four quick right presses", {{R, 0}, {R, 100}, {R, 100}, {R, 100}}, 2},
+        {"a quick left pair", {{L, 0}, {L, 100}}, 0},
+        {"a quick middle pair", {{M, 0}, {M, 100}}, 0},
+    };
+    for (const auto& c : cases) {
+        menus = 0;
+        rt.fakes.clock.advance(1000); // well apart from the case before
+        for (const Press& p : c.presses) {
+            rt.fakes.clock.advance(p.afterMs);
+            rt.fakes.tray.press(p.button);
+        }
+        EXPECT_EQ(menus, c.menus) << c.what;
+    }
+}
 
+TEST(TrayIcon, TheMenuRequestClicksUnlessAsleep) {
+    Runtime rt;
+    ASSERT_FALSE(rt.startup());
+    int menus = 0;
+    MdlMain::showContextMenu = [&](QPoint) { ++menus; };
     rt.fakes.random.script({0.99});
-    rt.fakes.tray.activate(0x206);
+    rt.fakes.sound.commands.clear();
+    rt.fakes.tray.press(platform::TrayButton::Right);
+    EXPECT_EQ(menus, 0);
+    EXPECT_TRUE(rt.fakes.sound.commands.empty()) << "no sound for the first press";
+    rt.fakes.tray.press(platform::TrayButton::Right);
     EXPECT_EQ(menus, 1);
     EXPECT_TRUE(rt.fakes.sound.playing(rt.path("Buddies/Sounds/click3.wav")));
 
     MdlMain::Asleep = true;
     rt.fakes.sound.commands.clear();
-    rt.fakes.tray.activate(0x206);
+    rt.fakes.tray.press(platform::TrayButton::Right);
+    rt.fakes.tray.press(platform::TrayButton::Right);
     EXPECT_EQ(menus, 2);
     EXPECT_TRUE(rt.fakes.sound.commands.empty());
+}
+
+TEST(TrayIcon, ANotificationAreaThatStartsMinutesLateGetsTheIconAsItIsThen) {
+    Runtime rt;
+    rt.fakes.tray.host = false; // early at log-in: no panel yet
+    rt.fakes.clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(20, 58, 30)));
+    ASSERT_FALSE(rt.startup());
+    int menus = 0;
+    MdlMain::showContextMenu = [&](QPoint) { ++menus; };
+    const auto rightDoubleClick = [&] {
+        rt.fakes.tray.press(platform::TrayButton::Right);
+        rt.fakes.clock.advance(150);
+        rt.fakes.tray.press(platform::TrayButton::Right);
+    };
+
+    // Three minutes on, past nine: the program has kept its icon and its tooltip current.
+    rt.fakes.clock.advance(3 * 60 * 1000);
+    rt.fakes.tray.host = true;
+    EXPECT_TRUE(rt.fakes.tray.inTray());
+    EXPECT_TRUE(rt.fakes.tray.hasIcon);
+    EXPECT_EQ(rt.fakes.tray.tooltip, "Mallowkin 1.00\nBuddyTime: Night");
+    rightDoubleClick();
+    EXPECT_EQ(menus, 1);
+
+    // The panel restarts a minute later: the icon is there again and still answers.
+    rt.fakes.tray.host = false;
+    rt.fakes.clock.advance(60 * 1000);
+    rt.fakes.tray.host = true;
+    EXPECT_TRUE(rt.fakes.tray.inTray());
+    rightDoubleClick();
+    EXPECT_EQ(menus, 2);
+    EXPECT_EQ(std::count(rt.fakes.tray.calls.begin(), rt.fakes.tray.calls.end(), "add"), 1)
+        << "added once at start-up, never given up";
+    EXPECT_EQ(std::count(rt.fakes.tray.calls.begin(), rt.fakes.tray.calls.end(), "remove"), 0);
 }
 
 TEST(Sound, PlayAndStopSendTheCommandsForTheFileAndWait) {

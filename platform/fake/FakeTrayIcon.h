@@ -1,12 +1,16 @@
 #pragma once
 
+#include "../Clock.h"
 #include "../TrayIcon.h"
 
 #include <vector>
 
 namespace platform::fake {
 
-// Records what the program did with its icon; activate() plays a mouse action on it.
+// Records what the program did with its icon. `host` plays the desktop's notification area,
+// which may start after the program or go away and come back; the icon sits in it while the
+// program keeps it added and a host runs. press() plays a press of a mouse button on the icon at
+// the clock's tick, counted like the real icon's.
 class FakeTrayIcon : public TrayIcon {
 public:
     void add(const QIcon& icon, const QString& text) override {
@@ -28,18 +32,26 @@ public:
     }
     void onMessage(std::function<void(int)> handler) override { handler_ = std::move(handler); }
 
-    void activate(int message) {
-        if (shown && handler_)
+    bool inTray() const { return shown && host; }
+    // Nothing to press while the icon is not in a notification area.
+    void press(TrayButton button) {
+        if (!inTray())
+            return;
+        const int message = clicks_.press(button, Clock::get().tickMs(), doubleClickMs);
+        if (handler_)
             handler_(message);
     }
 
     std::vector<QString> calls;
-    bool shown = false;
+    bool shown = false; // added and not removed
+    bool host = true;
     bool hasIcon = false;
     QString tooltip;
+    int doubleClickMs = 400;
 
 private:
     std::function<void(int)> handler_;
+    TrayClicks clicks_;
 };
 
 } // namespace platform::fake

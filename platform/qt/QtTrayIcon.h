@@ -3,15 +3,23 @@
 #include "../TrayIcon.h"
 
 #include <QObject>
+#include <cstdint>
 #include <memory>
 
 class QSystemTrayIcon;
-class QTimer;
 
 namespace platform {
 
-// QSystemTrayIcon. Early at log-in or on a desktop without a notification area there is no tray
-// host yet: the icon is kept and shown as soon as one appears, start-up never waits for it.
+// QSystemTrayIcon, kept shown for the whole run whether or not a notification area exists: Qt's
+// X11 backend follows the tray's selection owner and embeds the icon into each tray that takes
+// it, so a panel that starts late or restarts gets the icon without any polling.
+//
+// Clicks: the X11-embedded icon reports a right press as a context request but turns the second
+// press of a quick pair into a double-click event it reports for the left button only, while the
+// D-Bus (StatusNotifierItem) icon reports a context request for every right click. So the presses
+// are counted here, with the desktop's double-click interval: on the embedded icon from its own
+// mouse events and their server times (caught before Qt reads them, so that it reports nothing of
+// its own), on the D-Bus icon from its activations and the clock.
 class QtTrayIcon : public QObject, public TrayIcon {
 public:
     QtTrayIcon();
@@ -22,12 +30,14 @@ public:
     void remove() override;
     void onMessage(std::function<void(int message)> handler) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void showWhenTrayAppears();
+    void pressed(TrayButton button, std::uint32_t tickMs);
 
     std::unique_ptr<QSystemTrayIcon> icon_;
-    std::unique_ptr<QTimer> poll_;
-    int pollsLeft_ = 0;
+    TrayClicks clicks_;
     std::function<void(int)> handler_;
 };
 

@@ -82,8 +82,12 @@ wait_for 100 figure_drawn || fail "the figure is not drawn: $(pixel 140 110)"
 
 echo "== the tray icon sits in the notification area and its menu request opens the menu"
 tray_icon() {
-    # Reads to the end: leaving early would break xwininfo's pipe, a failure under pipefail.
-    xwininfo -root -tree | awk '/\("panel" "trayer"\)/ { p = 1; next } p && !found && /\("Mallowkin" "Mallowkin"\)/ { print $1; found = 1 }'
+    # Inside the panel only (indented deeper in the tree): the buddy window itself may come after
+    # the panel in stacking order. Reads to the end: leaving early would break xwininfo's pipe, a
+    # failure under pipefail.
+    xwininfo -root -tree | awk '{ indent = match($0, /[^ ]/) } p && indent <= panel { p = 0 }
+        /\("panel" "trayer"\)/ { p = 1; panel = indent; next }
+        p && !found && /\("Mallowkin" "Mallowkin"\)/ { print $1; found = 1 }'
 }
 has_tray_icon() { [ -n "$(tray_icon)" ]; }
 shown_windows() { xdotool search --onlyvisible --class Mallowkin | wc -l; }
@@ -91,7 +95,7 @@ wait_for 100 has_tray_icon || fail "no icon in the notification area"
 icon=$(tray_icon)
 read -r ix iy < <(xwininfo -id "$icon" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x + 8, y + 8 }')
 before=$(shown_windows)
-xdotool mousemove "$ix" "$iy" click 3
+xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 80 3
 menu_open() { [ "$(shown_windows)" -gt "$before" ]; }
 wait_for 50 menu_open || fail "the icon's menu request opened no menu"
 xdotool key Escape

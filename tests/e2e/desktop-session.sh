@@ -61,19 +61,26 @@ openbox --sm-disable >"$session/openbox.log" 2>&1 &
 pids+=($!)
 # openbox claims the desktop (and redirects every window's map request to itself) long before
 # it handles any request: it loads its theme and fonts first, which takes a second of processor
-# time and many more on a busy machine. A window mapped meanwhile waits unmapped in its queue. So
-# the desktop is ready only once a probe window has really been managed.
+# time and many more on a busy machine. A window mapped meanwhile waits unmapped in its queue, and
+# now and then (seen about once in 40 starts under load) a window mapped during that start-up is
+# never managed at all, with openbox idle. So the desktop is ready only once a probe window has
+# really been managed; a probe that is not managed within 5 s is replaced by a fresh one.
 # (xprop succeeds also when the property is not there yet: look for the window it names.)
 wm_claimed() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 wait_for 300 wm_claimed || { echo "desktop-session: openbox did not start" >&2; exit 1; }
-xmessage -title desktop-session-probe -geometry +0+0 probe >/dev/null 2>&1 &
-probe=$!
 managed() { xprop -name desktop-session-probe WM_STATE | grep -q Normal; }
-wait_for 600 managed || { echo "desktop-session: openbox handles no windows" >&2; exit 1; }
-kill "$probe"
-wait "$probe" 2>/dev/null || true
 probe_gone() { ! xwininfo -name desktop-session-probe; }
-wait_for 100 probe_gone || { echo "desktop-session: the probe window stays" >&2; exit 1; }
+ready=0
+for _ in $(seq 1 12); do
+    xmessage -title desktop-session-probe -geometry +0+0 probe >/dev/null 2>&1 &
+    probe=$!
+    wait_for 50 managed && ready=1
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
+    wait_for 100 probe_gone || { echo "desktop-session: the probe window stays" >&2; exit 1; }
+    [ "$ready" = 1 ] && break
+done
+[ "$ready" = 1 ] || { echo "desktop-session: openbox handles no windows" >&2; exit 1; }
 if [ "$tray" = 1 ]; then
     trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 --SetDockType true \
         >"$session/trayer.log" 2>&1 &

@@ -24,18 +24,7 @@ fail() {
     [ -f "$prog/Debug.log" ] && sed 's/^/  Debug.log: /' "$prog/Debug.log" >&2
     exit 1
 }
-# Waits up to $1 tenths of a second (generous: CI machines can be slow) for the command after it.
-wait_for() {
-    local tries=$1
-    shift
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-running() { [ -d "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
-not_running() { ! running "$1"; }
+source "$(dirname "$0")/e2e-lib.sh"
 setting() { # section key
     awk -F= -v s="[$1]" -v k="$2" '/^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' \
         "$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
@@ -48,16 +37,7 @@ pixel() { # x y: the screen's colour there as r,g,b
 }
 
 # The staged program folder, the test buddy's files beside it, and a module that copies them in.
-prog="$work/prog"
-mkdir -p "$prog/Buddies" "$XDG_CONFIG_HOME/Mallowkin"
-cp "$mallowkin" "$prog/Mallowkin"
-"$tool" make-buddy "$work/fixture"
-cat >"$prog/Buddies/TestBuddy.exe" <<EOS
-#!/bin/sh
-[ "\$1" = -Extract ] || exit 2
-cp -R "$work/fixture/." "\$(dirname "\$0")/"
-EOS
-chmod +x "$prog/Buddies/TestBuddy.exe"
+stage_mallowkin "$mallowkin" "$tool"
 printf '[File]\nEXEname=TestBuddy.exe\n[Form]\nLeft=1500\nTop=1200\n' >"$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
 
 echo "== mapped at the saved place, with sound, in debug mode"

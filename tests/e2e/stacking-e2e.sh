@@ -27,17 +27,7 @@ fail() {
     echo "  stacking (bottom first): $(stacking)" >&2
     exit 1
 }
-wait_for() {
-    local tries=$1
-    shift
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-running() { [ -d "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
-not_running() { ! running "$1"; }
+source "$(dirname "$0")/e2e-lib.sh"
 # Visible windows with exactly this title, as decimal ids.
 shown_all() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
 shown() { shown_all "$1" | head -n1; }
@@ -81,16 +71,7 @@ centred_left() { echo $(((screen_w - 1) / 2 - $1 / 2)); }
 centred_top() { echo $(((screen_h - 1) / 2 - $1 / 2)); }
 
 echo "== Mallowkin: its buddy rests on the Options window's Apply"
-prog="$work/prog"
-mkdir -p "$prog/Buddies" "$XDG_CONFIG_HOME/Mallowkin"
-cp "$mallowkin" "$prog/Mallowkin"
-"$tool" make-buddy "$work/fixture"
-cat >"$prog/Buddies/TestBuddy.exe" <<EOS
-#!/bin/sh
-[ "\$1" = -Extract ] || exit 2
-cp -R "$work/fixture/." "\$(dirname "\$0")/"
-EOS
-chmod +x "$prog/Buddies/TestBuddy.exe"
+stage_mallowkin "$mallowkin" "$tool"
 # Options is 399 x 253 pixels; its Apply button's centre lies at 83, 216 in it. The test buddy's
 # figure (80 x 60, no fly-in) has its centre at 40, 30.
 apply_x=$(($(centred_left 399) + 83))

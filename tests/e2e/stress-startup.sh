@@ -18,31 +18,12 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-wait_for() {
-    local tries=$1
-    shift
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-running() { [ -d "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
-not_running() { ! running "$1"; }
+source "$(dirname "$0")/e2e-lib.sh"
 buddy_window() { xdotool search --onlyvisible --name '^Mallowkin$' | sed -n 1p; }
 origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'; }
 mapped_at() { local w; w=$(buddy_window) && [ -n "$w" ] && [ "$(origin "$w")" = "$1" ]; }
 
-prog="$work/prog"
-mkdir -p "$prog/Buddies" "$XDG_CONFIG_HOME/Mallowkin"
-cp "$mallowkin" "$prog/Mallowkin"
-"$tool" make-buddy "$work/fixture"
-cat >"$prog/Buddies/TestBuddy.exe" <<EOS
-#!/bin/sh
-[ "\$1" = -Extract ] || exit 2
-cp -R "$work/fixture/." "\$(dirname "\$0")/"
-EOS
-chmod +x "$prog/Buddies/TestBuddy.exe"
+stage_mallowkin "$mallowkin" "$tool"
 
 hog() { while :; do :; done; }
 hog &

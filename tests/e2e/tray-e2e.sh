@@ -28,17 +28,7 @@ fail() {
     done
     exit 1
 }
-# Waits up to $1 tenths of a second (generous: CI machines can be slow) for the command after it.
-wait_for() {
-    local tries=$1
-    shift
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-running() { [ -d "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
+source "$(dirname "$0")/e2e-lib.sh"
 
 start_tray() { # edge
     trayer --edge "$1" --align right --widthtype pixel --width 120 --height 24 --SetDockType true \
@@ -138,16 +128,8 @@ comes_back_on_left_double_click() { # where the panel is
 
 # The program folders: Mallowkin with a module that copies the test buddy in, Bramblet with her
 # pictures and sounds.
-prog="$work/prog"
-mkdir -p "$prog/Buddies" "$XDG_CONFIG_HOME/Mallowkin" "$work/bramblet"
-cp "$mallowkin" "$prog/Mallowkin"
-"$tool" make-buddy "$work/fixture"
-cat >"$prog/Buddies/TestBuddy.exe" <<EOS
-#!/bin/sh
-[ "\$1" = -Extract ] || exit 2
-cp -R "$work/fixture/." "\$(dirname "\$0")/"
-EOS
-chmod +x "$prog/Buddies/TestBuddy.exe"
+stage_mallowkin "$mallowkin" "$tool"
+mkdir -p "$work/bramblet"
 printf '[File]\nEXEname=TestBuddy.exe\n[Form]\nLeft=1500\nTop=1500\n' >"$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
 cp "$bramblet" "$work/bramblet/Bramblet"
 cp -R "$(dirname "$bramblet")/Images" "$(dirname "$bramblet")/Sounds" "$work/bramblet/"

@@ -23,17 +23,7 @@ fail() {
     [ -f "$work/mallowkin.log" ] && sed 's/^/  mallowkin: /' "$work/mallowkin.log" >&2
     exit 1
 }
-wait_for() {
-    local tries=$1
-    shift
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-running() { [ -d "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
-not_running() { ! running "$1"; }
+source "$(dirname "$0")/e2e-lib.sh"
 shown() { xdotool search --onlyvisible --name "^$1\$" | head -n1; }
 gone() { [ -z "$(shown "$1")" ]; }
 # The colour of a pixel as r,g,b: of the last screenshot, or of a skin picture.
@@ -41,16 +31,7 @@ colour_at() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n '2s/.*(\([0
 
 # The staged program folder with a module that copies the test buddy in; no fly-in, so the
 # buddy stands at 100, 80 pixels at once.
-prog="$work/prog"
-mkdir -p "$prog/Buddies" "$XDG_CONFIG_HOME/Mallowkin"
-cp "$mallowkin" "$prog/Mallowkin"
-"$tool" make-buddy "$work/fixture"
-cat >"$prog/Buddies/TestBuddy.exe" <<EOS
-#!/bin/sh
-[ "\$1" = -Extract ] || exit 2
-cp -R "$work/fixture/." "\$(dirname "\$0")/"
-EOS
-chmod +x "$prog/Buddies/TestBuddy.exe"
+stage_mallowkin "$mallowkin" "$tool"
 printf '[File]\nEXEname=TestBuddy.exe\n[Form]\nLeft=1500\nTop=1200\n' >"$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
 
 SDL_AUDIODRIVER=dummy "$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &

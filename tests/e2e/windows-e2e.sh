@@ -40,6 +40,13 @@ pids+=($pid)
 wait_for 100 shown Mallowkin || fail "no buddy window"
 at_rest() { [ "$(xdotool getwindowgeometry "$(shown Mallowkin)" | awk '/Position/ { print $2 }')" = "100,80" ]; }
 wait_for 100 at_rest || fail "the buddy is not at its place"
+# Clicks reach the buddy only where its figure shows (the shape is its input region too), and
+# the first picture comes a little after the window is placed.
+figure_drawn() {
+    import -window root "$work/screen.png"
+    [[ "$(colour_at "$work/screen.png" 140 110)" =~ ^[0-9]+,30,120$ ]]
+}
+wait_for 100 figure_drawn || fail "the buddy's figure is not drawn"
 
 # choose N: right-click the buddy's figure and take the menu's Nth entry with the keyboard, once
 # the menu has opened.

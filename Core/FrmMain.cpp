@@ -17,11 +17,6 @@ namespace mallowkin {
 
 namespace {
 
-// A region that shows nothing: an empty region would mean "no shape" and show the whole window.
-QRegion nothingShown() {
-    return QRegion(-1, -1, 1, 1);
-}
-
 // Module-level state of the title search.
 QString SearchPattern;
 platform::WindowId FoundWindow = 0;

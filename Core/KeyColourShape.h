@@ -11,6 +11,7 @@
 namespace mallowkin {
 
 using platform::KeyColour;
+using platform::nothingShown;
 using platform::opaqueRegion;
 
 // A decoded frame and its shape. Frames are shown over and over (a blink shows ten in half a

@@ -12,13 +12,6 @@
 
 namespace platform {
 
-namespace {
-// A region that shows nothing: an empty region would mean "no shape" and show the whole window.
-QRegion nothingShown() {
-    return QRegion(-1, -1, 1, 1);
-}
-} // namespace
-
 int BuddyWindow::px(double twips) {
     return static_cast<int>(std::lround(twips / TwipsPerPixel));
 }

@@ -13,4 +13,8 @@ inline constexpr QRgb KeyColour = 0xFF00FF00;
 // The region of every pixel of `image` that is not exactly the key colour.
 QRegion opaqueRegion(const QImage& image);
 
+// A shape that shows nothing. An empty region cannot stand for it: as a window's mask it means
+// "no shape" and shows the whole window.
+inline QRegion nothingShown() { return QRegion(-1, -1, 1, 1); }
+
 } // namespace platform

@@ -15,6 +15,8 @@ QRegion opaqueRegion(const QImage& image);
 
 // A shape that shows nothing. An empty region cannot stand for it: as a window's mask it means
 // "no shape" and shows the whole window.
-inline QRegion nothingShown() { return QRegion(-1, -1, 1, 1); }
+inline QRegion nothingShown() {
+    return QRegion(-1, -1, 1, 1);
+}
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "VbError.h"
 
+#include "RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -28,6 +30,16 @@ VbError VbError::fromErrno(int errnoValue, std::string source) {
     case ENAMETOOLONG: return standard(vberr::BadFileName, std::move(source));
     default: return VbError(57, std::move(source), std::strerror(errnoValue));
     }
+}
+
+VbError VbError::forFile(const std::string& path, int errnoValue, const std::string& notRegular,
+                         std::string source) {
+    if (!notRegular.empty())
+        return VbError(vberr::PathFileAccess, std::move(source),
+                       standardErrorDescription(vberr::PathFileAccess) + ": " +
+                           fileFailure(path, errnoValue, notRegular));
+    const VbError plain = fromErrno(errnoValue, std::move(source));
+    return VbError(plain.number(), plain.source(), plain.description() + ": '" + path + "'");
 }
 
 std::string standardErrorDescription(int number) {

@@ -15,6 +15,11 @@ public:
     static VbError standard(int number, std::string source = {});
     // The error that matches a failed system call's errno value.
     static VbError fromErrno(int errnoValue, std::string source = {});
+    // The error for a file that could not be used, its description naming the file: the errno
+    // value's error, or "Path/File access error" for a path that is no regular file (`notRegular`
+    // says what it is).
+    static VbError forFile(const std::string& path, int errnoValue, const std::string& notRegular = {},
+                           std::string source = {});
 
     int number() const { return number_; }
     const std::string& source() const { return source_; }

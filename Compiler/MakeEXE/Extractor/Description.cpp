@@ -1,5 +1,6 @@
 #include "Description.h"
 
+#include "GifPicture.h"
 #include "MediaHeaders.h"
 
 #include <algorithm>
@@ -15,11 +16,13 @@ const std::string& recordOf(const ModuleRecords& records, std::string_view asset
 }
 
 PictureSize pictureOf(const ModuleRecords& records, std::string_view asset, const char* role) {
-    if (auto size = gifSize(recordOf(records, asset)))
-        return *size;
-    const Slot& slot = slotTable()[std::size_t(slotOfAsset(asset) - 1)];
-    throw std::runtime_error("cannot derive the buddy description: record " + std::to_string(slot.index) +
-                             " (" + std::string(slot.tree) + "), " + role + ", is not a GIF picture");
+    try {
+        return decodedGifSize(recordOf(records, asset));
+    } catch (const std::runtime_error& e) {
+        const Slot& slot = slotTable()[std::size_t(slotOfAsset(asset) - 1)];
+        throw std::runtime_error("cannot derive the buddy description: record " + std::to_string(slot.index) +
+                                 " (" + std::string(slot.tree) + "), " + role + ", " + e.what());
+    }
 }
 
 std::string centred(int outer, int inner) {

@@ -26,7 +26,8 @@ inline constexpr std::uint32_t MinShutDownMs = 500;
 // [Picture] Width/Height = the standing rest frame in twips; [Time] Top/Left (pixels) centre the
 // clock label on the clock picture; [Dock] Height 0; [Misc] ShutDownTime = the close sound's
 // length in ms, at least MinShutDownMs; [Misc] Words empty; [Info] FlyIn "True". Raises
-// std::runtime_error when the rest frame or the clock picture is not a GIF.
+// std::runtime_error when the rest frame or the clock picture does not decode as a GIF of a
+// sane size (decodedGifSize()): no size is taken from a header alone.
 std::vector<DescriptionValue> deriveDescription(const ModuleRecords& records);
 
 } // namespace extractor

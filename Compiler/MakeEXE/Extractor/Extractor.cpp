@@ -62,6 +62,20 @@ std::string folderOf(const std::string& modulePath) {
     return folder.empty() ? "." : folder;
 }
 
+// The description file beside the module, unless it is the description this run writes (a module
+// named "Settings.exe", or a link to the written file): a run never takes its own output as input.
+std::optional<std::string> sidecarDescription(const std::string& modulePath, const std::string& folder) {
+    const std::string path = descriptionPathOf(modulePath);
+    if (std::filesystem::path(path).filename().string() == asset::Description)
+        return std::nullopt;
+    struct stat sidecar {}, written {};
+    const std::string output = folder + "/" + std::string(asset::Description);
+    if (::stat(path.c_str(), &sidecar) == 0 && ::stat(output.c_str(), &written) == 0 &&
+        sidecar.st_dev == written.st_dev && sidecar.st_ino == written.st_ino)
+        return std::nullopt;
+    return readFile(path, "description file");
+}
+
 } // namespace
 
 std::string descriptionPathOf(const std::string& modulePath) {
@@ -71,25 +85,24 @@ std::string descriptionPathOf(const std::string& modulePath) {
     return base + ".ini";
 }
 
-void extractModule(const std::string& modulePath) {
+void extractModule(const std::string& modulePath, const StepHook& step) {
     const std::optional<std::string> module = readFile(modulePath, "buddy module");
     if (!module)
         throw std::runtime_error("the buddy module \"" + modulePath + "\" does not exist");
     const ModuleRecords records = readModule(*module);
 
-    const std::optional<std::string> description =
-        readFile(descriptionPathOf(modulePath), "description file");
+    const std::string folder = folderOf(modulePath);
+    const std::optional<std::string> description = sidecarDescription(modulePath, folder);
     std::vector<DescriptionValue> derived;
     if (!description)
         derived = deriveDescription(records);
 
-    BuddyFolderWriter writer(folderOf(modulePath));
+    std::vector<std::string> ownFiles{std::string(asset::Description)};
     for (const Slot& slot : slotTable()) {
         if (!slot.asset.empty())
-            writer.prepare(slot.asset);
+            ownFiles.emplace_back(slot.asset);
     }
-    writer.prepare(asset::Description);
-
+    BuddyFolderWriter writer(folder, ownFiles, step);
     for (const Slot& slot : slotTable()) {
         if (!slot.asset.empty())
             writer.stage(slot.asset, records[std::size_t(slot.index - 1)]);

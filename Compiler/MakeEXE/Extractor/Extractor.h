@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BuddyFolderWriter.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -8,11 +10,12 @@ namespace extractor {
 
 // Unpacks the buddy module at `modulePath` into the folder that holds it (the Buddies folder):
 // every slot's file to its asset path, then Settings.ini, copied from the description file beside
-// the module ("<module name without .exe>.ini") or derived from the pictures and sounds. The whole
-// module is read and checked before anything is written; Settings.ini is moved into place last,
-// so its arrival means the tree is complete. Raises std::runtime_error (ModuleError for a damaged
-// module) with a message that names the fault.
-void extractModule(const std::string& modulePath);
+// the module ("<module name without .exe>.ini", never Settings.ini itself) or derived from the
+// pictures and sounds. The whole module is read and checked before anything is written; the new
+// tree replaces the old one through BuddyFolderWriter, Settings.ini last, so its arrival means
+// the tree is complete. Raises std::runtime_error (ModuleError for a damaged module) with a
+// message that names the fault. `step` is for tests (see StepHook).
+void extractModule(const std::string& modulePath, const StepHook& step = {});
 
 // The description file that belongs to a module: beside it, its name without ".exe" plus ".ini".
 std::string descriptionPathOf(const std::string& modulePath);

@@ -17,12 +17,6 @@ std::uint32_t le32(std::string_view b, std::size_t pos) {
 
 } // namespace
 
-std::optional<PictureSize> gifSize(std::string_view bytes) {
-    if (bytes.size() < 10 || (bytes.substr(0, 6) != "GIF87a" && bytes.substr(0, 6) != "GIF89a"))
-        return std::nullopt;
-    return PictureSize{int(le16(bytes, 6)), int(le16(bytes, 8))};
-}
-
 std::optional<std::uint32_t> wavDurationMs(std::string_view bytes) {
     if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
         return std::nullopt;

@@ -16,13 +16,11 @@ std::uint16_t le16(std::string_view bytes, std::size_t pos) {
 }
 
 // The length a record announces, for messages: the 16-bit field, or the 32-bit one behind 0xFFFF.
+// The caller has made sure the whole frame is there.
 std::uint64_t announcedLength(std::string_view bytes, std::size_t pos) {
-    if (bytes.size() - pos < 4)
-        return 0;
     std::uint64_t length = le16(bytes, pos + 2);
-    if (length == tansy::LongTextMark && bytes.size() - pos >= 8) {
+    if (length == tansy::LongTextMark)
         length = std::uint64_t(le16(bytes, pos + 4)) | std::uint64_t(le16(bytes, pos + 6)) << 16;
-    }
     return length;
 }
 
@@ -39,8 +37,13 @@ std::string readRecord(std::string_view bytes, std::size_t& pos, const std::stri
     try {
         return tansy::readTextRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), pos);
     } catch (const platform::VbError&) {
-        const std::uint64_t frame = le16(bytes, start + 2) == tansy::LongTextMark ? 8 : 4;
-        const std::uint64_t left = bytes.size() - start < frame ? 0 : bytes.size() - start - frame;
+        const bool longFramed = le16(bytes, start + 2) == tansy::LongTextMark;
+        if (longFramed && bytes.size() - start < 8)
+            throw ModuleError("the file ends inside the 4-byte length of " + what +
+                                  " (behind its long-length mark 0xFFFF): only " +
+                                  std::to_string(bytes.size() - start - 4) + " of its 4 bytes remain",
+                              start);
+        const std::uint64_t left = bytes.size() - start - (longFramed ? 8 : 4);
         throw ModuleError(what + " announces " + std::to_string(announcedLength(bytes, start)) +
                               " bytes but only " + std::to_string(left) +
                               " remain: its length runs past the end",

@@ -4,11 +4,12 @@ namespace extractor {
 
 namespace {
 
-// Category nodes (roots, "Events", "Blink", ...) carry whatever file the project gave them and
-// are not unpacked. The garden's flower pictures are not unpacked either: the runtime never shows
-// them, and a folder it does not know would keep "remove" from clearing Buddies/Images. The
-// Window sounds and the Arrive sound are kept under their own names beside the sounds the runtime
-// plays, so that a buddy's author finds them again; "remove" clears them with the other sounds.
+// Category nodes (roots, "Events", "Blink", ...) are no picture or sound of the buddy: Builder
+// gives them no file and they are not unpacked. Every other slot is unpacked, also those the
+// runtime never reads, so that a folder unpacked here makes the same module again. The Window
+// sounds and the Arrive sound are kept under their own names beside the sounds the runtime plays;
+// the garden's flowers lie directly in Images/, because a folder that "remove" does not know
+// would keep it from clearing Buddies/Images.
 constexpr std::array<Slot, SlotCount> Table{{
     {1, "Sounds", ""},
     {2, "Images", ""},
@@ -59,13 +60,13 @@ constexpr std::array<Slot, SlotCount> Table{{
     {47, "Images/Garden/Left", ""},
     {48, "Images/Garden/Right", ""},
     {49, "Images/Garden/Flowers", ""},
-    {50, "Images/Garden/Flowers/-3", ""},
-    {51, "Images/Garden/Flowers/-2", ""},
-    {52, "Images/Garden/Flowers/-1", ""},
-    {53, "Images/Garden/Flowers/0", ""},
-    {54, "Images/Garden/Flowers/1", ""},
-    {55, "Images/Garden/Flowers/2", ""},
-    {56, "Images/Garden/Flowers/3", ""},
+    {50, "Images/Garden/Flowers/-3", "Images/Flower-3.gif"},
+    {51, "Images/Garden/Flowers/-2", "Images/Flower-2.gif"},
+    {52, "Images/Garden/Flowers/-1", "Images/Flower-1.gif"},
+    {53, "Images/Garden/Flowers/0", "Images/Flower0.gif"},
+    {54, "Images/Garden/Flowers/1", "Images/Flower1.gif"},
+    {55, "Images/Garden/Flowers/2", "Images/Flower2.gif"},
+    {56, "Images/Garden/Flowers/3", "Images/Flower3.gif"},
     {57, "Images/Garden/Right/0", "Images/Walk/Right/0.gif"},
     {58, "Images/Garden/Right/1", "Images/Walk/Right/1.gif"},
     {59, "Images/Garden/Right/2", "Images/Walk/Right/2.gif"},

@@ -41,6 +41,13 @@ TEST(ReadModule, NamesEachFaultAndItsOffset) {
     const std::size_t lastRecord = good.size() - (4 + 1 + fixture::sampleFile(72).size());
     std::string noBar = good;
     noBar[35 + 4] = '#';
+    // The last record long enough for the long framing: 0xFFFF, then its length in 4 bytes.
+    TempFolder dir;
+    fixture::writeModule(dir.file("long.exe"), [](int i) {
+        return i == 72 ? std::string(70000, 'L') : fixture::sampleFile(i);
+    });
+    const std::string longLast = dir.read("long.exe");
+    const std::size_t longRecord = longLast.size() - (8 + 70001);
 
     struct Case {
         const char* name;
@@ -60,6 +67,12 @@ TEST(ReadModule, NamesEachFaultAndItsOffset) {
         {"frame cut inside", good.substr(0, lastRecord + 2), "ends inside the frame of record 72",
          lastRecord},
         {"bytes after the last record", good + "xyz", "3 unexpected bytes", good.size()},
+        {"cut inside a long length", longLast.substr(0, longRecord + 6),
+         "the file ends inside the 4-byte length of record 72 (Images/Misc/Sleep) (behind its long-length "
+         "mark 0xFFFF): only 2 of its 4 bytes remain",
+         longRecord},
+        {"long length past the end", longLast.substr(0, longRecord + 8 + 100),
+         "record 72 (Images/Misc/Sleep) announces 70001 bytes but only 100 remain", longRecord},
     };
     for (const Case& c : cases) {
         try {

@@ -54,9 +54,9 @@ std::pair<std::string, std::string> splitFolder(std::string_view relative) {
     return {std::string(relative.substr(0, slash)), std::string(relative.substr(slash + 1))};
 }
 
-void call(const StepHook& step) {
+void call(const StepHook& step, const std::string& done) {
     if (step)
-        step();
+        step(done);
 }
 
 bool isFolder(int fd, const std::string& name) {
@@ -83,7 +83,8 @@ private:
 std::set<std::string> foldersOf(const std::set<std::string>& files) {
     std::set<std::string> folders;
     for (const std::string& file : files) {
-        for (std::size_t slash = file.find('/'); slash != std::string::npos; slash = file.find('/', slash + 1))
+        for (std::size_t slash = file.find('/'); slash != std::string::npos;
+             slash = file.find('/', slash + 1))
             folders.insert(file.substr(0, slash));
     }
     return folders;
@@ -114,12 +115,12 @@ void finishSwap(int rootFd, int stagingFd, const std::string& folder, const Step
             continue;
         if (renameNoReplace(rootFd, *name, oldFd.get(), *name) != 0)
             fail("cannot move the previous buddy's \"" + folder + "/" + *name + "\" aside", errno);
-        call(step);
+        call(step, "moved aside " + *name);
     }
     for (const std::string& name : names) {
         if (renameNoReplace(newFd.get(), name, rootFd, name) != 0)
             fail("cannot move \"" + folder + "/" + name + "\" into place", errno);
-        call(step);
+        call(step, "moved in " + name);
     }
 }
 
@@ -162,7 +163,7 @@ void retire(int oldFd, int liveFd, const std::string& prefix, const std::set<std
             renameNoReplace(oldFd, name, liveFd, name);
         }
         if (prefix.empty())
-            call(step);
+            call(step, "cleared " + name);
     }
 }
 
@@ -180,7 +181,7 @@ void retireAndRemove(int rootFd, const std::string& stagingName, const std::set<
             return;
     }
     removeTree(rootFd, stagingName);
-    call(step);
+    call(step, "staging removed");
 }
 
 // The run that made the staging folder `name` (".Extractor-<pid>-XXXXXX"), or 0 when the name
@@ -202,7 +203,8 @@ pid_t ownerOf(const std::string& name) {
 
 // Staging folders of earlier versions, ".Extractor-XXXXXX" holding only files named by number.
 bool isEarlierStaging(int rootFd, const std::string& name) {
-    if (name.size() != StagingPrefix.size() + 6 || name.compare(0, StagingPrefix.size(), StagingPrefix) != 0 ||
+    if (name.size() != StagingPrefix.size() + 6 ||
+        name.compare(0, StagingPrefix.size(), StagingPrefix) != 0 ||
         !std::all_of(name.begin() + long(StagingPrefix.size()), name.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
         return false;
@@ -211,7 +213,8 @@ bool isEarlierStaging(int rootFd, const std::string& name) {
         return false;
     for (const std::string& entry : entriesOf(fd.get())) {
         struct stat st {};
-        if (!std::all_of(entry.begin(), entry.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
+        if (!std::all_of(entry.begin(), entry.end(),
+                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
             ::fstatat(fd.get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
             return false;
     }
@@ -320,9 +323,8 @@ BuddyFolderWriter::~BuddyFolderWriter() {
     ::close(rootFd_); // and with it the lock
 }
 
-void BuddyFolderWriter::step() const {
-    if (hook_)
-        hook_();
+void BuddyFolderWriter::step(const std::string& done) const {
+    call(hook_, done);
 }
 
 std::string BuddyFolderWriter::display(std::string_view relative) const {
@@ -342,17 +344,18 @@ void BuddyFolderWriter::checkPresentTree(const std::string& relative) {
         const int sub = openFolder(fd, parts[i]);
         const int error = errno;
         struct stat st {};
-        const bool link = sub < 0 && ::fstatat(fd, parts[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                          S_ISLNK(st.st_mode);
+        const bool link =
+            sub < 0 && ::fstatat(fd, parts[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
         if (fd != rootFd_)
             ::close(fd);
         if (sub < 0) {
             if (error == ENOENT)
                 return;
             if (link)
-                throw std::runtime_error("\"" + display(walked) +
-                                         "\" is a symbolic link: the Extractor writes only inside the Buddies "
-                                         "folder and does not follow links out of it");
+                throw std::runtime_error(
+                    "\"" + display(walked) +
+                    "\" is a symbolic link: the Extractor writes only inside the Buddies "
+                    "folder and does not follow links out of it");
             if (error == ENOTDIR)
                 throw std::runtime_error("\"" + display(walked) + "\" is in the way: it is not a folder");
             fail("cannot open the folder \"" + display(walked) + "\"", error);
@@ -402,7 +405,7 @@ void BuddyFolderWriter::stage(std::string_view relative, std::string_view bytes)
     }
     if (::close(fd) != 0)
         fail("cannot write \"" + display(relative) + "\"", errno);
-    step();
+    step("staged " + path);
 }
 
 std::string BuddyFolderWriter::stagedPath(std::string_view relative) {
@@ -416,7 +419,7 @@ void BuddyFolderWriter::commit() {
     // "old/" marks the staged tree as complete: from here on a killed run is finished, not undone.
     if (::mkdirat(stagingFd_, OldTree, 0700) != 0)
         fail("cannot prepare the staging folder in \"" + folder_ + "\"", errno);
-    step();
+    step("swap begun");
     std::vector<std::string> names;
     if (const Fd newFd(openFolder(stagingFd_, NewTree)); newFd.get() >= 0)
         names = placingOrder(newFd.get());

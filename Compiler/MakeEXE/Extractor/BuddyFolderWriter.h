@@ -9,9 +9,10 @@
 
 namespace extractor {
 
-// Called after each step that changes the file system, so that a test can stop the run there as
-// a kill would.
-using StepHook = std::function<void()>;
+// Called after each step that changes the file system, with what was done ("staged X", "swap
+// begun", "moved aside X", "moved in X", "cleared X", "staging removed"), so that a test can
+// stop the run there as a kill would.
+using StepHook = std::function<void(const std::string& done)>;
 
 // Replaces the buddy tree in one folder (the Buddies folder) and writes nowhere else.
 //
@@ -57,7 +58,7 @@ private:
     int stagingFolderFd(const std::string& relativeFolder);
     void checkPresentTree(const std::string& relative);
     std::string display(std::string_view relative) const;
-    void step() const;
+    void step(const std::string& done) const;
 
     std::string folder_;
     std::set<std::string> ownFiles_;

@@ -68,7 +68,8 @@ std::optional<std::string> sidecarDescription(const std::string& modulePath, con
     const std::string path = descriptionPathOf(modulePath);
     if (std::filesystem::path(path).filename().string() == asset::Description)
         return std::nullopt;
-    struct stat sidecar {}, written {};
+    struct stat sidecar {
+    }, written{};
     const std::string output = folder + "/" + std::string(asset::Description);
     if (::stat(path.c_str(), &sidecar) == 0 && ::stat(output.c_str(), &written) == 0 &&
         sidecar.st_dev == written.st_dev && sidecar.st_ino == written.st_ino)
@@ -85,6 +86,15 @@ std::string descriptionPathOf(const std::string& modulePath) {
     return base + ".ini";
 }
 
+std::vector<std::string> buddyTreeFiles() {
+    std::vector<std::string> files{std::string(asset::Description)};
+    for (const Slot& slot : slotTable()) {
+        if (!slot.asset.empty())
+            files.emplace_back(slot.asset);
+    }
+    return files;
+}
+
 void extractModule(const std::string& modulePath, const StepHook& step) {
     const std::optional<std::string> module = readFile(modulePath, "buddy module");
     if (!module)
@@ -97,12 +107,7 @@ void extractModule(const std::string& modulePath, const StepHook& step) {
     if (!description)
         derived = deriveDescription(records);
 
-    std::vector<std::string> ownFiles{std::string(asset::Description)};
-    for (const Slot& slot : slotTable()) {
-        if (!slot.asset.empty())
-            ownFiles.emplace_back(slot.asset);
-    }
-    BuddyFolderWriter writer(folder, ownFiles, step);
+    BuddyFolderWriter writer(folder, buddyTreeFiles(), step);
     for (const Slot& slot : slotTable()) {
         if (!slot.asset.empty())
             writer.stage(slot.asset, records[std::size_t(slot.index - 1)]);

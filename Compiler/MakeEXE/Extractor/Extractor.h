@@ -17,6 +17,10 @@ namespace extractor {
 // message that names the fault. `step` is for tests (see StepHook).
 void extractModule(const std::string& modulePath, const StepHook& step = {});
 
+// Every file of an unpacked buddy tree, relative to the Buddies folder: the slots' asset files and
+// Settings.ini.
+std::vector<std::string> buddyTreeFiles();
+
 // The description file that belongs to a module: beside it, its name without ".exe" plus ".ini".
 std::string descriptionPathOf(const std::string& modulePath);
 

@@ -18,7 +18,8 @@ struct Source {
 
 int readFromSource(GifFileType* gif, GifByteType* out, int wanted) {
     auto* source = static_cast<Source*>(gif->UserData);
-    const std::size_t n = std::min<std::size_t>(std::size_t(std::max(wanted, 0)), source->bytes.size() - source->pos);
+    const std::size_t n =
+        std::min<std::size_t>(std::size_t(std::max(wanted, 0)), source->bytes.size() - source->pos);
     std::memcpy(out, source->bytes.data() + source->pos, n);
     source->pos += n;
     return int(n);
@@ -26,7 +27,8 @@ int readFromSource(GifFileType* gif, GifByteType* out, int wanted) {
 
 [[noreturn]] void undecodable(int error) {
     const char* why = GifErrorString(error);
-    throw std::runtime_error(std::string("does not decode as a GIF picture (") + (why ? why : "damaged data") + ")");
+    throw std::runtime_error(std::string("does not decode as a GIF picture (") +
+                             (why ? why : "damaged data") + ")");
 }
 
 void checkSides(int width, int height, const char* what) {

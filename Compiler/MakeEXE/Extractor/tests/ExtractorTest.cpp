@@ -54,7 +54,7 @@ TEST(Extract, EverySlotReachesItsAssetPathByteForByte) {
         for (fs::path p = slot.asset; !p.empty(); p = p.parent_path())
             expected.insert(p.string());
     }
-    // Category and flower records leave no file behind, nor does the staging folder.
+    // Category records leave no file behind, nor does the staging folder.
     EXPECT_EQ(listing(f.buddies), expected);
 }
 
@@ -98,7 +98,7 @@ TEST(Extract, RefusesBeforeWritingAnything) {
     const int clock = extractor::slotOfAsset(extractor::asset::ClockPicture);
     struct Case {
         const char* name;
-        int notAPicture; // slot whose file is replaced by text, or 0
+        int notAPicture; // slot whose file is replaced by text (by a bare GIF header if negative), or 0
         bool fifoDescription;
         const char* message;
     };
@@ -107,12 +107,18 @@ TEST(Extract, RefusesBeforeWritingAnything) {
          "record 28 (Images/Standing/Blink/0), the standing rest frame, is not a GIF"},
         {"clock picture is no GIF", clock, false,
          "record 71 (Images/Misc/Time), the clock picture, is not a GIF"},
+        {"rest frame is a 10-byte header of 65535 x 65535", -rest, false,
+         "the standing rest frame, does not decode as a GIF picture"},
         {"description is a FIFO", 0, true, "Sample.ini\" is not a regular file"},
     };
     for (const Case& c : cases) {
         BuddiesFolder f;
         fixture::writeModule(f.module, [&](int i) {
-            return i == c.notAPicture ? std::string("not a picture") : fixture::sampleFile(i);
+            if (i == c.notAPicture)
+                return std::string("not a picture");
+            if (i == -c.notAPicture)
+                return "GIF89a" + fixture::le16(65535) + fixture::le16(65535);
+            return fixture::sampleFile(i);
         });
         if (c.fifoDescription) {
             ASSERT_EQ(::mkfifo((f.buddies / "Sample.ini").c_str(), 0600), 0);
@@ -185,12 +191,56 @@ TEST(Extract, NeverWritesThroughASymbolicLink) {
     }
 }
 
-TEST(Extract, AFolderInTheWayOfAFileFailsCleanly) {
-    BuddiesFolder f;
-    fs::create_directories(f.buddies / "Sounds/close.wav");
-    const auto before = listing(f.buddies);
-    EXPECT_THROW(extractModule(f.module), std::runtime_error);
-    // Missing folders may have been made on the way; no file was written.
-    for (const auto& name : listing(f.buddies))
-        EXPECT_TRUE(fs::is_directory(f.buddies / name) || before.count(name)) << name;
+TEST(Extract, ATakenPlaceFailsCleanly) {
+    struct Case {
+        const char* name;
+        const char* folder; // made in the Buddies folder before the run
+        const char* file;   // a file made there, or nullptr
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a folder where a sound belongs", "Sounds/close.wav", nullptr,
+         "is in the way: it is a folder, not a file"},
+        {"a file where a folder belongs", "Images/Sit", "Images/Sit/Blink",
+         "is in the way: it is not a folder"},
+    };
+    for (const Case& c : cases) {
+        BuddiesFolder f;
+        fs::create_directories(f.buddies / c.folder);
+        if (c.file)
+            std::ofstream(f.buddies / c.file) << "mine";
+        const auto before = listing(f.buddies);
+        try {
+            extractModule(f.module);
+            ADD_FAILURE() << c.name << ": extracted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+        }
+        // Not even the folders on the way were made.
+        EXPECT_EQ(listing(f.buddies), before) << c.name;
+    }
+}
+
+TEST(Extract, AModuleNamedSettingsNeverReadsItsOwnOutput) {
+    struct Case {
+        const char* name;
+        const char* module;
+        const char* link; // a description beside the module that links to the output, or nullptr
+    };
+    const Case cases[] = {
+        {"Settings.exe", "Settings.exe", nullptr},
+        {"Settings.EXE", "Settings.EXE", nullptr},
+        {"a description linked to the output", "Sample.exe", "Sample.ini"},
+    };
+    for (const Case& c : cases) {
+        BuddiesFolder f;
+        const fs::path module = f.buddies / c.module;
+        fixture::writeSampleModule(module.string());
+        std::ofstream(f.buddies / "Settings.ini") << "[Picture]\nWidth=1\nHeight=1\n"; // a stale one
+        if (c.link)
+            fs::create_symlink("Settings.ini", f.buddies / c.link);
+        extractModule(module.string());
+        EXPECT_EQ(f.value("Picture", "Width"), "2250") << c.name; // derived from the rest frame
+        EXPECT_EQ(f.value("Info", "FlyIn"), "True") << c.name;
+    }
 }

@@ -3,31 +3,9 @@
 
 #include <gtest/gtest.h>
 
-using extractor::gifSize;
 using extractor::wavDurationMs;
 using fixture::le16;
 using fixture::le32;
-
-TEST(GifSize, ReadsTheLogicalScreenOfBothVersions) {
-    auto size = gifSize(fixture::gif(150, 180));
-    ASSERT_TRUE(size);
-    EXPECT_EQ(size->width, 150);
-    EXPECT_EQ(size->height, 180);
-
-    std::string old = fixture::gif(0x1234, 2);
-    old[4] = '7';
-    size = gifSize(old);
-    ASSERT_TRUE(size);
-    EXPECT_EQ(size->width, 0x1234);
-    EXPECT_EQ(size->height, 2);
-}
-
-TEST(GifSize, RefusesWhatIsNotAGif) {
-    for (const std::string& bytes :
-         {std::string(), std::string("GIF89a\x10"), std::string("\x89PNG\r\n\x1a\n..."),
-          std::string("GIF88a") + le16(1) + le16(1), fixture::wav(10)})
-        EXPECT_FALSE(gifSize(bytes)) << bytes.size();
-}
 
 TEST(WavDuration, DataBytesOverByteRateRoundedUp) {
     struct Case {

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <fstream>
+#include <gif_lib.h>
 #include <string>
+#include <vector>
 
 // Small, real-looking files for every slot and modules made from them the way Builder makes them.
 namespace fixture {
@@ -18,10 +20,34 @@ inline std::string le32(std::uint32_t v) {
     return le16(v & 0xFFFF) + le16(v >> 16);
 }
 
-// A GIF whose header announces width x height; `tag` makes files of equal size differ.
+inline int appendGifBytes(GifFileType* gif, const GifByteType* bytes, int count) {
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(bytes), std::size_t(count));
+    return count;
+}
+
+// A real width x height GIF (giflib's encoder): a two-colour checkerboard of green and black;
+// `tag`, a comment, makes files of equal size differ.
 inline std::string gif(unsigned width, unsigned height, const std::string& tag = {}) {
-    return "GIF89a" + le16(width) + le16(height) + std::string("\x00\x00\x00", 3) + "!\xFE" +
-           char(tag.size()) + tag + std::string(1, '\0') + ";";
+    std::string bytes;
+    int error = 0;
+    GifFileType* out = EGifOpen(&bytes, appendGifBytes, &error);
+    GifColorType colours[2] = {{0, 255, 0}, {0, 0, 0}};
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    EGifSetGifVersion(out, true);
+    EGifPutScreenDesc(out, int(width), int(height), 1, 0, map);
+    if (!tag.empty())
+        EGifPutComment(out, tag.c_str());
+    EGifPutImageDesc(out, 0, 0, int(width), int(height), false, nullptr);
+    std::vector<GifPixelType> row(width);
+    for (unsigned y = 0; y < height; ++y) {
+        for (unsigned x = 0; x < width; ++x)
+            row[x] = GifPixelType((x + y) & 1);
+        EGifPutLine(out, row.data(), int(width));
+    }
+    EGifCloseFile(out, &error);
+    GifFreeMapObject(map);
+    return bytes;
 }
 
 // An 8 kHz mono 8-bit PCM WAVE file (8 bytes per ms) of `dataBytes` bytes of sound.

@@ -43,9 +43,8 @@ TEST(ReadModule, NamesEachFaultAndItsOffset) {
     noBar[35 + 4] = '#';
     // The last record long enough for the long framing: 0xFFFF, then its length in 4 bytes.
     TempFolder dir;
-    fixture::writeModule(dir.file("long.exe"), [](int i) {
-        return i == 72 ? std::string(70000, 'L') : fixture::sampleFile(i);
-    });
+    fixture::writeModule(dir.file("long.exe"),
+                         [](int i) { return i == 72 ? std::string(70000, 'L') : fixture::sampleFile(i); });
     const std::string longLast = dir.read("long.exe");
     const std::size_t longRecord = longLast.size() - (8 + 70001);
 

@@ -45,7 +45,7 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
 inline std::set<std::string> listing(const std::filesystem::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        names.insert(std::filesystem::relative(entry.path(), folder).string());
+        names.insert(entry.path().lexically_relative(folder).string());
     return names;
 }
 

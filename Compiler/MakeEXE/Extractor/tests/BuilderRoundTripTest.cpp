@@ -18,7 +18,7 @@ TEST(BuilderRoundTrip, EveryFileComesBackByteForByteAtItsAssetPath) {
     fs::create_directories(buddies);
 
     // Leaf slots get their sample file under a relative name; categories stay empty, which
-    // Builder allows. Garden flowers are files too, though nothing unpacks them.
+    // Builder allows.
     std::ofstream mku(project.file("Sample.MKu"));
     mku << "[Mallowkin Builder]\nVersion=1\n[Nodes]\n";
     for (const auto& slot : slotTable()) {

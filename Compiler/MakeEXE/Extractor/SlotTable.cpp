@@ -7,9 +7,9 @@ namespace {
 // Category nodes (roots, "Events", "Blink", ...) are no picture or sound of the buddy: Builder
 // gives them no file and they are not unpacked. Every other slot is unpacked, also those the
 // runtime never reads, so that a folder unpacked here makes the same module again. The Window
-// sounds and the Arrive sound are kept under their own names beside the sounds the runtime plays;
-// the garden's flowers lie directly in Images/, because a folder that "remove" does not know
-// would keep it from clearing Buddies/Images.
+// sounds and the Arrive sound are kept under their own names beside the sounds the runtime plays,
+// the garden's flowers in Images/Flowers/ (which "remove" does not know; the next unpacking
+// clears it with the rest of the previous tree).
 constexpr std::array<Slot, SlotCount> Table{{
     {1, "Sounds", ""},
     {2, "Images", ""},
@@ -60,13 +60,13 @@ constexpr std::array<Slot, SlotCount> Table{{
     {47, "Images/Garden/Left", ""},
     {48, "Images/Garden/Right", ""},
     {49, "Images/Garden/Flowers", ""},
-    {50, "Images/Garden/Flowers/-3", "Images/Flower-3.gif"},
-    {51, "Images/Garden/Flowers/-2", "Images/Flower-2.gif"},
-    {52, "Images/Garden/Flowers/-1", "Images/Flower-1.gif"},
-    {53, "Images/Garden/Flowers/0", "Images/Flower0.gif"},
-    {54, "Images/Garden/Flowers/1", "Images/Flower1.gif"},
-    {55, "Images/Garden/Flowers/2", "Images/Flower2.gif"},
-    {56, "Images/Garden/Flowers/3", "Images/Flower3.gif"},
+    {50, "Images/Garden/Flowers/-3", "Images/Flowers/-3.gif"},
+    {51, "Images/Garden/Flowers/-2", "Images/Flowers/-2.gif"},
+    {52, "Images/Garden/Flowers/-1", "Images/Flowers/-1.gif"},
+    {53, "Images/Garden/Flowers/0", "Images/Flowers/0.gif"},
+    {54, "Images/Garden/Flowers/1", "Images/Flowers/1.gif"},
+    {55, "Images/Garden/Flowers/2", "Images/Flowers/2.gif"},
+    {56, "Images/Garden/Flowers/3", "Images/Flowers/3.gif"},
     {57, "Images/Garden/Right/0", "Images/Walk/Right/0.gif"},
     {58, "Images/Garden/Right/1", "Images/Walk/Right/1.gif"},
     {59, "Images/Garden/Right/2", "Images/Walk/Right/2.gif"},

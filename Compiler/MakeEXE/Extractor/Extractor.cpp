@@ -5,6 +5,7 @@
 #include "ModuleReader.h"
 #include "SlotTable.h"
 #include "platform/ProfileApi.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -21,39 +22,28 @@ namespace extractor {
 
 namespace {
 
-// The whole content of a regular file; nothing when it does not exist.
+// The whole content of a regular file; nothing when it does not exist. Anything else in its place
+// (a FIFO, a folder) is refused without waiting on it.
 std::optional<std::string> readFile(const std::string& path, const char* what) {
-    // Non-blocking, so that a FIFO in its place is refused below instead of waiting forever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT)
+    platform::RegularFile file(path, O_RDONLY | O_CLOEXEC);
+    if (!file.isOpen()) {
+        if (file.error() == ENOENT)
             return std::nullopt;
-        throw std::runtime_error(std::string("cannot read the ") + what + " \"" + path +
-                                 "\": " + std::strerror(errno));
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw std::runtime_error(std::string("the ") + what + " \"" + path + "\" is not a regular file");
+        throw std::runtime_error(std::string("the ") + what + " cannot be read: " + file.failure());
     }
     std::string bytes;
-    bytes.reserve(std::size_t(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw std::runtime_error(std::string("cannot read the ") + what + " \"" + path +
-                                     "\": " + std::strerror(error));
-        }
+        if (n < 0)
+            throw std::runtime_error(std::string("the ") + what +
+                                     " cannot be read: " + platform::fileFailure(path, errno));
         if (n == 0)
             break;
         bytes.append(buffer, std::size_t(n));
     }
-    ::close(fd);
     return bytes;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 using fixture::listing;
 using fixture::ProgramRun;
@@ -68,6 +70,7 @@ TEST(ExtractorProgram, DamagedModulesWriteNothing) {
 
 TEST(ExtractorProgram, WrongUsageAndMissingModules) {
     TempFolder scratch;
+    ASSERT_EQ(::mkfifo(scratch.file("fifo.exe").c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -84,6 +87,10 @@ TEST(ExtractorProgram, WrongUsageAndMissingModules) {
         {{scratch.path().string(), "-Extract"},
          1,
          "Extractor: " + scratch.path().string() + ": the buddy module"},
+        {{scratch.file("fifo.exe"), "-Extract"},
+         1,
+         "Extractor: " + scratch.file("fifo.exe") + ": the buddy module cannot be read: '" +
+             scratch.file("fifo.exe") + "' is a FIFO, not a regular file"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = runExtractor(c.args, scratch);

@@ -109,7 +109,7 @@ TEST(Extract, RefusesBeforeWritingAnything) {
          "record 71 (Images/Misc/Time), the clock picture, is not a GIF"},
         {"rest frame is a 10-byte header of 65535 x 65535", -rest, false,
          "the standing rest frame, does not decode as a GIF picture"},
-        {"description is a FIFO", 0, true, "Sample.ini\" is not a regular file"},
+        {"description is a FIFO", 0, true, "Sample.ini' is a FIFO, not a regular file"},
     };
     for (const Case& c : cases) {
         BuddiesFolder f;

@@ -4,10 +4,15 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // giflib is not instrumented, so the fuzzer would hardly find its signature: most inputs get it.
+    std::string input(reinterpret_cast<const char*>(data), size);
+    if (size % 8 != 0)
+        input.insert(0, "GIF89a");
+    const std::string_view bytes(input);
     try {
         const extractor::PictureSize picture = extractor::decodedGifSize(bytes);
         if (picture.width < 1 || picture.height < 1 || picture.width > extractor::MaxPicturePx ||

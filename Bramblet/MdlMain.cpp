@@ -37,13 +37,34 @@ bool shuttingDown = false;
 
 const QString FormSection = QStringLiteral("Form");
 
-// A stored position, or the default when the value is not a number.
+const double DefaultTwips = 300.0;
+// Window positions on X11 are 16-bit signed pixels (15 twips each); a stored value beyond them
+// is no place on any desktop.
+const double LargestTwips = 32767.0 * 15;
+
+// Set once the settings file was found unusable and said so: it is not tried again.
+bool settingsRefused = false;
+
+void reportSettingsFault(const platform::VbError& error) {
+    settingsRefused = true;
+    platform::Dialogs::get().messageBox(QString::fromStdString(error.description()), AppName,
+                                        platform::MessageIcon::None, platform::MessageButtons::Ok);
+}
+
+// A stored position, or the default when the value is not a number or lies beyond any desktop.
 double storedTwips(const QString& key) {
-    const QString text =
-        platform::SettingsStore::get().read(AppName, FormSection, key, QStringLiteral("300"));
+    if (settingsRefused)
+        return DefaultTwips;
+    QString text;
+    try {
+        text = platform::SettingsStore::get().read(AppName, FormSection, key, QStringLiteral("300"));
+    } catch (const platform::VbError& error) {
+        reportSettingsFault(error);
+        return DefaultTwips;
+    }
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 300.0;
+    return ok && std::isfinite(value) && std::abs(value) <= LargestTwips ? value : DefaultTwips;
 }
 
 QString wholeTwips(double twips) {
@@ -113,9 +134,15 @@ void ShutdownBuddy() {
     FrmMain& form = frmMain();
     Active(1);
     platform::Clock::get().processEvents();
-    platform::SettingsStore& settings = platform::SettingsStore::get();
-    settings.write(AppName, FormSection, QStringLiteral("Top"), wholeTwips(form.topTwips()));
-    settings.write(AppName, FormSection, QStringLiteral("Left"), wholeTwips(form.leftTwips()));
+    if (!settingsRefused) {
+        platform::SettingsStore& settings = platform::SettingsStore::get();
+        try {
+            settings.write(AppName, FormSection, QStringLiteral("Top"), wholeTwips(form.topTwips()));
+            settings.write(AppName, FormSection, QStringLiteral("Left"), wholeTwips(form.leftTwips()));
+        } catch (const platform::VbError& error) {
+            reportSettingsFault(error);
+        }
+    }
     PlaySound(QStringLiteral("close"));
     platform::TrayIcon::get().remove();
     PauseMs(2000);
@@ -270,6 +297,7 @@ void resetForTests() {
     mainForm.reset();
     Asleep = false;
     shuttingDown = false;
+    settingsRefused = false;
     popupMenu = [](QMenu& menu, QPoint at) { menu.exec(at); };
 }
 

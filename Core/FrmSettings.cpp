@@ -30,8 +30,10 @@ const QColor ListBorderColour(0x80, 0x80, 0x80); // &H808080
 QString setting(const QString& section, const QString& key, const QString& fallback) {
     return platform::SettingsStore::get().read(MdlMain::AppName, section, key, fallback);
 }
+// A save that fails is reported at once, naming the settings file.
 void saveSetting(const QString& section, const QString& key, const QString& value) {
-    platform::SettingsStore::get().write(MdlMain::AppName, section, key, value);
+    reportingErrors(QStringLiteral("SaveSetting"),
+                    [&] { platform::SettingsStore::get().write(MdlMain::AppName, section, key, value); });
 }
 
 // One step of the load: a failure abandons only this step.

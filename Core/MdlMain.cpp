@@ -11,13 +11,13 @@
 #include "platform/Dialogs.h"
 #include "platform/NativePath.h"
 #include "platform/Process.h"
+#include "platform/RegularFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/Sound.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "platform/VbError.h"
 
-#include <QFile>
 #include <QIcon>
 #include <QLocale>
 #include <QPainter>
@@ -25,8 +25,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <new>
+#include <unistd.h>
 #include <utility>
 
 #ifndef MK_VERSION_MAJOR
@@ -58,15 +61,27 @@ QString setting(const QString& section, const QString& key, const QString& fallb
     return platform::SettingsStore::get().read(MdlMain::AppName, section, key, fallback);
 }
 
+// A save that fails is reported at once, naming the settings file; the program then ends.
 void saveSetting(const QString& section, const QString& key, const QString& value) {
-    platform::SettingsStore::get().write(MdlMain::AppName, section, key, value);
+    reportingErrors(QStringLiteral("SaveSetting"),
+                    [&] { platform::SettingsStore::get().write(MdlMain::AppName, section, key, value); });
+}
+
+// For the report itself, which must not fail in turn: a settings file that cannot be read
+// shows as the fallback.
+QString settingOr(const QString& section, const QString& key, const QString& fallback) {
+    try {
+        return setting(section, key, fallback);
+    } catch (const platform::VbError&) {
+        return fallback;
+    }
 }
 
 // After the stored module failed: the next start takes the default buddy. The report that
 // follows must not fail for it.
 void restoreDefaultBuddy() {
     try {
-        saveSetting("File", "EXEname", MdlMain::DefaultBuddy);
+        platform::SettingsStore::get().write(MdlMain::AppName, "File", "EXEname", MdlMain::DefaultBuddy);
     } catch (...) {
     }
 }
@@ -429,7 +444,7 @@ void WriteErrorLog(bool isError, double number, const QString& source, const QSt
     const std::uint32_t now = platform::Clock::get().tickMs();
     QString text = QStringLiteral("Log generated @ ") + generalDate(platform::Clock::get().now()) + CRLF;
     text += QStringLiteral("Total runtime: ") + QString::number(now - StartTick) + CRLF;
-    text += QStringLiteral("Loaded buddy: ") + setting("File", "EXEname", DefaultBuddy) + CRLF + CRLF;
+    text += QStringLiteral("Loaded buddy: ") + settingOr("File", "EXEname", DefaultBuddy) + CRLF + CRLF;
     for (auto& [name, timer] : frmMain().timers())
         text += CRLF + QLatin1String(name) + QStringLiteral(": ") + boolText(timer->enabled());
     if (isError) {
@@ -444,18 +459,38 @@ void WriteErrorLog(bool isError, double number, const QString& source, const QSt
 
     // The log goes to disk before the report is shown, so the file the message names is there
     // while the user reads it, and stays if the program is killed instead of confirmed.
+    // Only a regular file is written: a FIFO there would hold the program for good, and a
+    // symbolic link is refused rather than followed, so the log never overwrites another file.
     const QString logPath = inFolder("Debug.log");
-    QFile log(logPath);
-    const bool written = log.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         log.write((text + CRLF).toUtf8()) >= 0 && log.flush();
-    const int error = errno;
-    const QString whyNotWritten = log.errorString();
-    log.close();
+    const QByteArray bytes = (text + CRLF).toUtf8();
+    platform::RegularFile log(logPath.toStdString(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    int error = log.error();
+    bool written = log.isOpen();
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(log.fd(), bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            written = false;
+        } else {
+            done += n;
+        }
+    }
+    const bool opened = log.isOpen();
+    if (!log.close() && written) {
+        error = log.error();
+        written = false;
+    }
     if (!isError) {
         if (!written)
-            throw platform::VbError::fromErrno(error ? error : EIO);
+            throw platform::VbError::forFile(logPath.toStdString(), error ? error : EIO, log.notRegular());
         return;
     }
+    const QString whyNotWritten =
+        !opened && !log.notRegular().empty()
+            ? QStringLiteral("it is %1, not a regular file").arg(QString::fromStdString(log.notRegular()))
+            : QString::fromLocal8Bit(std::strerror(error ? error : EIO));
 
     if (fallBack)
         restoreDefaultBuddy();

@@ -1,8 +1,12 @@
 #include "ProfileApi.h"
 
+#include "RegularFile.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +23,9 @@ struct Line {
     std::size_t end = 0;   // offset just past its line break
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front()))
@@ -44,18 +50,26 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The file's text; nothing when it is missing, cannot be read or is no regular file (a FIFO
+// would block the read forever).
 std::optional<std::string> readWholeFile(const char* fileName) {
     if (!fileName || !*fileName)
         return std::nullopt;
-    std::FILE* f = std::fopen(fileName, "rb");
-    if (!f)
+    platform::RegularFile f(fileName, O_RDONLY);
+    if (!f.isOpen())
         return std::nullopt;
     std::string text;
     char chunk[8192];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        text.append(chunk, n);
-    std::fclose(f);
+    for (;;) {
+        const ssize_t n = ::read(f.fd(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        text.append(chunk, std::size_t(n));
+    }
     return text;
 }
 
@@ -176,27 +190,134 @@ std::uint32_t copyList(const std::vector<std::string>& items, char* buffer, std:
     return size - 2;
 }
 
-bool writeFileReplacing(const char* fileName, const std::string& text) {
-    std::string temp = std::string(fileName) + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
+// The file a path finally names: symbolic links are followed (a relative link from its own
+// folder), so that a write lands in the link's target and the link stays. Fails with ELOOP
+// after as many links as the system itself follows.
+std::optional<std::string> followLinks(std::string path) {
+    for (int links = 0; links < 40; ++links) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string target(std::size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0)
+            return std::nullopt;
+        target.resize(std::size_t(n));
+        if (!target.empty() && target.front() != '/') {
+            const std::size_t slash = path.rfind('/');
+            target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+        }
+        path = std::move(target);
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+bool writeAll(int fd, const std::string& text, off_t offset) {
     std::size_t done = 0;
     while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, offset + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
+            if (n == 0)
+                errno = ENOSPC;
             return false;
         }
         done += std::size_t(n);
     }
-    // Keep the usual permissions of a user's file rather than mkstemp's 0600.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    if (::close(fd) != 0 || std::rename(temp.c_str(), fileName) != 0) {
+    return true;
+}
+
+// Rewrites the existing file itself: its mode, owner and links stay as they are. Not atomic, so
+// only for a file whose folder takes no new file, or whose owner a new file could not keep.
+bool writeInPlace(const std::string& path, const std::string& text) {
+    platform::RegularFile file(path, O_WRONLY);
+    if (!file.isOpen()) {
+        if (!file.notRegular().empty())
+            errno = EINVAL;
+        else
+            errno = file.error();
+        return false;
+    }
+    // Room for a longer text is taken first: when the disk has none, the old text is still whole.
+    struct stat st {};
+    if (::fstat(file.fd(), &st) != 0)
+        return false;
+    if (off_t(text.size()) > st.st_size) {
+        const int cause = ::posix_fallocate(file.fd(), 0, off_t(text.size()));
+        if (cause != 0) {
+            if (::ftruncate(file.fd(), st.st_size) != 0) {
+                // The old size could not be restored either; the cause above is what matters.
+            }
+            errno = cause;
+            return false;
+        }
+    }
+    if (!writeAll(file.fd(), text, 0) || ::ftruncate(file.fd(), off_t(text.size())) != 0)
+        return false;
+    if (!file.close()) {
+        errno = file.error();
+        return false;
+    }
+    return true;
+}
+
+// Writes the whole text as the file's new content. The text goes to a temporary file beside the
+// file, which then replaces it, so a failed or interrupted write leaves the old content whole.
+// The new file gets the old one's mode and owner; where it could not keep the owner, or no
+// temporary file can be made there (a writable file in a read-only folder), the file is
+// rewritten in place. False, with errno set, when the text did not reach the file.
+bool writeFileReplacing(const char* fileName, const std::string& text) {
+    const auto target = followLinks(fileName);
+    if (!target)
+        return false;
+    struct stat old {};
+    const bool exists = ::stat(target->c_str(), &old) == 0;
+
+    std::string temp = *target + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int cause = errno;
+        if (exists && (cause == EACCES || cause == EPERM || cause == EROFS))
+            return writeInPlace(*target, text);
+        errno = cause;
+        return false;
+    }
+    auto giveUp = [&](int cause) {
+        ::close(fd);
         ::unlink(temp.c_str());
+        errno = cause;
+        return false;
+    };
+    if (exists) {
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+            ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return writeInPlace(*target, text);
+        }
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            return giveUp(errno);
+    } else {
+        // The usual permissions of a new file of the user's rather than mkstemp's 0600.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(fd, 0666 & ~mask) != 0)
+            return giveUp(errno);
+    }
+    if (!writeAll(fd, text, 0))
+        return giveUp(errno);
+    if (::close(fd) != 0) {
+        const int cause = errno;
+        ::unlink(temp.c_str());
+        errno = cause;
+        return false;
+    }
+    if (std::rename(temp.c_str(), target->c_str()) != 0) {
+        const int cause = errno;
+        ::unlink(temp.c_str());
+        errno = cause;
         return false;
     }
     return true;
@@ -267,6 +388,11 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
                                 const char* fileName) {
     if (!section || !fileName || !*fileName)
         return false;
+    // A FIFO, device or folder in the file's place is left alone.
+    if (!platform::notRegularFile(fileName).empty()) {
+        errno = EINVAL;
+        return false;
+    }
     auto existing = readWholeFile(fileName);
     std::string text = existing.value_or(std::string{});
     const std::string eol = lineBreakOf(text);
@@ -295,8 +421,8 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
             std::string replaced(entry.key);
             replaced += '=';
             replaced += value;
-            std::string_view lineBreak = std::string_view(text).substr(line.begin + line.text.size(),
-                                                                       line.end - line.begin - line.text.size());
+            std::string_view lineBreak = std::string_view(text).substr(
+                line.begin + line.text.size(), line.end - line.begin - line.text.size());
             result = text.substr(0, line.begin) + replaced + std::string(lineBreak) + text.substr(line.end);
             if (lineBreak.empty() && line.end == text.size())
                 result += eol;

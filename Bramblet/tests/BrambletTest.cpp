@@ -100,6 +100,7 @@ TEST_F(Bramblet, OpensAtTheSavedPositionAndSavesWhereItIsWhenClosed) {
         {"stored position", "4530", "1215", {302, 81}, {}, "4530", "1215"},
         {"between pixels, read back exactly", "1234", "-77", {82, -5}, {}, "1234", "-77"},
         {"not a number: the default", "left", "", {20, 20}, {}, "300", "300"},
+        {"beyond any desktop: the default", "1e300", "-4e6", {20, 20}, {}, "300", "300"},
         {"dragged elsewhere", "4530", "1215", {302, 81}, QPoint(100, 50), "1500", "750"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,8 @@
 #include "IniSettingsStore.h"
 
+#include "../RegularFile.h"
+#include "../VbError.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -19,8 +22,21 @@ QString IniSettingsStore::fileOf(const QString& app) const {
     return QStringLiteral("%1/%2/%2.ini").arg(root, app);
 }
 
+namespace {
+
+// The settings file must be a regular file: a FIFO there would block the program for good.
+void refuseIrregular(const QString& file) {
+    const std::string path = file.toStdString();
+    const std::string what = notRegularFile(path);
+    if (!what.empty())
+        throw VbError::forFile(path, 0, what);
+}
+
+} // namespace
+
 QString IniSettingsStore::read(const QString& app, const QString& section, const QString& key,
                                const QString& fallback) {
+    refuseIrregular(fileOf(app));
     QSettings settings(fileOf(app), QSettings::IniFormat);
     const QVariant value = settings.value(section + QLatin1Char('/') + key);
     return value.isValid() ? value.toString() : fallback;
@@ -28,10 +44,15 @@ QString IniSettingsStore::read(const QString& app, const QString& section, const
 
 void IniSettingsStore::write(const QString& app, const QString& section, const QString& key,
                              const QString& value) {
-    QSettings settings(fileOf(app), QSettings::IniFormat);
+    const QString file = fileOf(app);
+    refuseIrregular(file);
+    QSettings settings(file, QSettings::IniFormat);
     settings.setValue(section + QLatin1Char('/') + key, value);
     // On disk now, so that nothing is lost if the program ends straight after.
     settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw VbError(vberr::PathFileAccess, {},
+                      "The settings could not be saved to '" + file.toStdString() + "'");
 }
 
 } // namespace platform

@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -150,6 +159,156 @@ TEST(ProfileWrite, UnwritableTargetFailsAndLeavesNothing) {
     const auto file = dir.file("missing-folder/a.ini");
     EXPECT_FALSE(WritePrivateProfileStringA("A", "x", "1", file.c_str()));
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing-folder")));
+}
+
+// Runs `body` in a child process as an ordinary user, so that folder and file permissions hold
+// even when the tests run as root (root passes them all): root's child takes the rights of
+// `nobody`, whose files `ownForChild` makes. The child's `body` result is its exit status.
+constexpr uid_t Nobody = 65534;
+bool runAsRoot() {
+    return ::geteuid() == 0;
+}
+void ownForChild(const std::string& path) {
+    if (runAsRoot()) {
+        ASSERT_EQ(::chown(path.c_str(), Nobody, Nobody), 0) << path;
+    }
+}
+int inChild(const std::function<bool()>& body, rlim_t fileSizeLimit = RLIM_INFINITY) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (runAsRoot() && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+            ::_exit(3);
+        // A file-size limit stands for a full disk: writes past it fail with EFBIG.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        if (fileSizeLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(4);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::vector<std::string> namesIn(const TempFolder& dir, const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file(folder)))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST(ProfileWrite, ALinkStaysALinkAndItsTargetGetsTheText) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links; // link name -> what it points to
+    } cases[] = {
+        {"absolute link", {{"link.ini", "@/real/a.ini"}}},
+        {"relative link", {{"link.ini", "real/a.ini"}}},
+        {"link to a link", {{"link.ini", "middle.ini"}, {"middle.ini", "real/a.ini"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        std::filesystem::create_directory(dir.file("real"));
+        dir.write("real/a.ini", "; kept\n[S]\nk=old\n");
+        for (const auto& [link, to] : c.links)
+            std::filesystem::create_symlink(to.front() == '@' ? dir.path().string() + to.substr(1) : to,
+                                            dir.file(link));
+        const auto link = dir.file("link.ini");
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "new", link.c_str()));
+        EXPECT_EQ(dir.read("real/a.ini"), "; kept\n[S]\nk=new\n");
+        for (const auto& [name, to] : c.links)
+            EXPECT_TRUE(std::filesystem::is_symlink(dir.file(name))) << name;
+        EXPECT_EQ(namesIn(dir, "real"), std::vector<std::string>{"a.ini"}) << "no temporary file left";
+    }
+}
+
+TEST(ProfileWrite, TheFileKeepsItsModeAndOwner) {
+    for (mode_t mode : {0600, 0640, 0664, 0604}) {
+        SCOPED_TRACE(mode);
+        TempFolder dir;
+        dir.write("a.ini", "[S]\nk=old\n");
+        const auto file = dir.file("a.ini");
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "new", file.c_str()));
+        EXPECT_EQ(modeOf(file), mode);
+        EXPECT_EQ(dir.read("a.ini"), "[S]\nk=new\n");
+    }
+    if (!runAsRoot())
+        GTEST_SKIP() << "giving a file to another owner takes root";
+    TempFolder dir;
+    dir.write("a.ini", "[S]\nk=old\n");
+    const auto file = dir.file("a.ini");
+    ASSERT_EQ(::chown(file.c_str(), Nobody, Nobody), 0);
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "new", file.c_str()));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, Nobody);
+    EXPECT_EQ(st.st_gid, Nobody);
+}
+
+TEST(ProfileWrite, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir.file("locked"));
+    dir.write("locked/a.ini", "[S]\nk=a rather long old value\nother=1\n");
+    const auto file = dir.file("locked/a.ini");
+    ownForChild(file);
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(dir.file("locked").c_str(), 0555), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    EXPECT_EQ(inChild([&] { return WritePrivateProfileStringA("S", "k", "short", file.c_str()); }), 0);
+    EXPECT_EQ(dir.read("locked/a.ini"), "[S]\nk=short\nother=1\n");
+    EXPECT_EQ(inChild([&] { return WritePrivateProfileStringA("T", "n", "a longer text", file.c_str()); }),
+              0);
+    EXPECT_EQ(dir.read("locked/a.ini"), "[S]\nk=short\nother=1\n[T]\nn=a longer text\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    ::chmod(dir.file("locked").c_str(), 0755);
+}
+
+TEST(ProfileWrite, AWriteThatCannotHappenFailsAndKeepsTheOldText) {
+    const std::string old = "[S]\nk=old\n";
+    const std::string big(200, 'v');
+    struct Case {
+        const char* name;
+        bool lockFolder;  // the folder takes no new file
+        mode_t fileMode;  // of the existing file
+        rlim_t sizeLimit; // a full disk
+    } cases[] = {
+        {"read-only file in a read-only folder", true, 0400, RLIM_INFINITY},
+        {"disk full", false, 0600, 64},
+        {"disk full, written in place", true, 0600, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        std::filesystem::create_directory(dir.file("f"));
+        dir.write("f/a.ini", old);
+        const auto file = dir.file("f/a.ini");
+        ownForChild(file);
+        ownForChild(dir.file("f"));
+        ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        if (c.lockFolder) {
+            ASSERT_EQ(::chmod(dir.file("f").c_str(), 0555), 0);
+        }
+        EXPECT_EQ(inChild([&] { return WritePrivateProfileStringA("S", "k", big.c_str(), file.c_str()); },
+                          c.sizeLimit),
+                  1);
+        EXPECT_EQ(dir.read("f/a.ini"), old);
+        EXPECT_EQ(namesIn(dir, "f"), std::vector<std::string>{"a.ini"}) << "no temporary file left";
+        ::chmod(dir.file("f").c_str(), 0755);
+    }
 }
 
 } // namespace

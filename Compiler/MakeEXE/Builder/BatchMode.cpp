@@ -4,6 +4,8 @@
 #include "ModuleHeader.h"
 #include "ProjectFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -67,12 +69,11 @@ int compileInBatch(const std::string& project, const std::string& output, std::o
 
     // The window's Open takes a missing file as an empty project; here there is no dialog to
     // have picked it, so a name that cannot be read is a mistake worth its own message.
-    const int fd = ::open(project.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // Only a regular file: a FIFO would hold the compile for good.
+    if (!platform::RegularFile(project, O_RDONLY).isOpen()) {
         status(msg::cannotRead(project), StatusIcon::Failed);
         return 1;
     }
-    ::close(fd);
 
     clsEXE exe;
     SlotTree tree = SlotTree::standard();

@@ -4,6 +4,8 @@
 
 #include "platform/VbError.h"
 
+#include "platform/RegularFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,7 +40,8 @@ private:
 
 // The record text of one file: "|" and then the file's bytes, unchanged.
 bool readRecordText(const std::string& path, std::string& out) {
-    Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Only a regular file: a FIFO would hold the compile for good.
+    Fd f(platform::RegularFile(path, O_RDONLY).release());
     struct stat st {};
     if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;

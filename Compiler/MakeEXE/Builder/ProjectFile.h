@@ -16,7 +16,8 @@ bool saveProject(clsEXE& exe, const std::string& path, const SlotTree& tree);
 
 // Sets every node's tag from `path`; a missing key (or file) empties the tag. A relative path
 // in the file is taken relative to the project file's folder, so a project can travel with
-// its pictures and sounds.
-void openProject(clsEXE& exe, const std::string& path, SlotTree& tree);
+// its pictures and sounds. False, with the tree unchanged, when `path` is no file that can be
+// read (a FIFO, a folder).
+bool openProject(clsEXE& exe, const std::string& path, SlotTree& tree);
 
 } // namespace builder

@@ -313,7 +313,10 @@ void frmMain::OpenClick() {
          QStringLiteral("Un compiled buddies (MKu) |*.MKu | Compiled buddies (MKc) |*.MKc"), QString()});
     if (!chosen)
         return;
-    builder::openProject(*exe_, native(*chosen), tree_);
+    if (!builder::openProject(*exe_, native(*chosen), tree_)) {
+        setPanel(builder::msg::cannotRead(native(*chosen)), StatusIcon::Failed);
+        return;
+    }
     setPanel(builder::msg::FileLoaded, StatusIcon::Loaded);
 }
 

@@ -1,5 +1,6 @@
 #include "Class1.h"
 
+#include "platform/RegularFile.h"
 #include "platform/VbError.h"
 
 #include <cerrno>
@@ -27,11 +28,15 @@ struct FileHandle {
     }
 };
 
+// Only a regular file is opened: a FIFO or device in its place is refused, never waited on.
 FileHandle openOrRaise(const std::string& path, int flags) {
-    FileHandle f(::open(path.c_str(), flags | O_CLOEXEC));
-    if (f.fd < 0)
-        throw VbError::fromErrno(errno, Source);
-    return f;
+    platform::RegularFile file(path, flags);
+    if (!file.isOpen()) {
+        if (!file.notRegular().empty())
+            throw VbError::forFile(path, 0, file.notRegular(), Source);
+        throw VbError::fromErrno(file.error(), Source);
+    }
+    return FileHandle(file.release());
 }
 
 void readFully(int fd, std::uint8_t* out, std::size_t count, off_t offset) {
@@ -90,6 +95,7 @@ private:
 } // namespace
 
 void Class1::WriteInfo(const std::string& EXEPath, const GeneralValue& WriteData) const {
+    refuseBadName(EXEPath);
     const Bytes record = serialise(WriteData);
     // O_APPEND writes directly after the last byte; no O_CREAT, so a missing file stays missing.
     FileHandle f = openOrRaise(EXEPath, O_WRONLY | O_APPEND);
@@ -126,8 +132,7 @@ std::int64_t Class1::FindMarker(const std::uint8_t* data, std::int64_t length) c
     std::int64_t n = length - m - 1;
     while (n >= 1) {
         // Jump to the nearest earlier place where the marker's last byte stands.
-        const auto* hit =
-            static_cast<const std::uint8_t*>(::memrchr(data + (m - 1), last, std::size_t(n)));
+        const auto* hit = static_cast<const std::uint8_t*>(::memrchr(data + (m - 1), last, std::size_t(n)));
         if (!hit)
             return 0;
         n = (hit - data) - (m - 1) + 1;
@@ -139,8 +144,9 @@ std::int64_t Class1::FindMarker(const std::uint8_t* data, std::int64_t length) c
 }
 
 Bytes Class1::ReadInfo(const std::string& EXEPath) const {
-    if (startInfo_.empty())
-        throw VbError::standard(platform::vberr::SubscriptOutOfRange, Source);
+    refuseBadName(EXEPath);
+    // The file's length comes first: a missing file is "File not found" whatever the marker is;
+    // the search then refuses an empty marker.
     std::int64_t a = 0, length = 0;
     {
         const FileBytes file(EXEPath);

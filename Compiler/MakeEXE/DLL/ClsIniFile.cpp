@@ -1,7 +1,11 @@
 #include "ClsIniFile.h"
 
 #include "platform/ProfileApi.h"
+#include "platform/RegularFile.h"
+#include "platform/VbError.h"
 
+#include <cerrno>
+#include <string_view>
 #include <vector>
 
 namespace tansy {
@@ -27,9 +31,26 @@ Texts splitAtNul(const char* buffer, std::uint32_t n) {
     return pieces;
 }
 
+// A FIFO, device or folder where the profile belongs is refused with its name, rather than
+// read as a missing file.
+void refuseIrregular(const std::string& path) {
+    ClsIniFile::refuseBadName(path);
+    const std::string what = platform::notRegularFile(path);
+    if (!what.empty())
+        throw platform::VbError::forFile(path, 0, what, "Tansylib");
+}
+
 } // namespace
 
+void ClsIniFile::refuseBadName(const std::string& path) {
+    if (path.find('\0') != std::string::npos)
+        throw platform::VbError(platform::vberr::BadFileName, "Tansylib",
+                                platform::standardErrorDescription(platform::vberr::BadFileName) +
+                                    ": the path holds a NUL");
+}
+
 GeneralValue ClsIniFile::GetValue(const std::string& strSection, const std::string& strKey) const {
+    refuseIrregular(file_);
     std::vector<char> buffer(BufferSize);
     const auto n = GetPrivateProfileStringA(strSection.c_str(), strKey.c_str(), nullptr, buffer.data(),
                                             BufferSize, file_.c_str());
@@ -39,16 +60,31 @@ GeneralValue ClsIniFile::GetValue(const std::string& strSection, const std::stri
 void ClsIniFile::WriteValue(const std::string& strSection, const std::string& strKey,
                             const GeneralValue& vntValue) {
     const std::string text = toText(vntValue);
-    WritePrivateProfileStringA(strSection.c_str(), strKey.c_str(), text.c_str(), file_.c_str());
+    // A line break would start lines of its own in the file, and a NUL would cut the text short.
+    for (const std::string* part : {&strSection, &strKey, &text}) {
+        if (part->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            throw platform::VbError(platform::vberr::InvalidCall, "Tansylib",
+                                    platform::standardErrorDescription(platform::vberr::InvalidCall) +
+                                        ": a section, key or value holds a line break or a NUL");
+    }
+    refuseIrregular(file_);
+    errno = 0;
+    if (!WritePrivateProfileStringA(strSection.c_str(), strKey.c_str(), text.c_str(), file_.c_str())) {
+        // The file can only be missing when its folder is.
+        const int cause = errno == ENOENT ? ENOTDIR : errno ? errno : EIO;
+        throw platform::VbError::forFile(file_, cause, {}, "Tansylib");
+    }
 }
 
 GeneralValue ClsIniFile::GetSection(const std::string& strSection) const {
+    refuseIrregular(file_);
     std::vector<char> buffer(BufferSize);
     const auto n = GetPrivateProfileSectionA(strSection.c_str(), buffer.data(), BufferSize, file_.c_str());
     return splitAtNul(buffer.data(), n);
 }
 
 GeneralValue ClsIniFile::GetSectionKeys(const std::string& strSection) const {
+    refuseIrregular(file_);
     std::vector<char> buffer(BufferSize);
     const auto n = GetPrivateProfileStringA(strSection.c_str(), nullptr, nullptr, buffer.data(), BufferSize,
                                             file_.c_str());

@@ -19,12 +19,16 @@ public:
     // The key's value as text; the empty text when the file, section or key is missing.
     GeneralValue GetValue(const std::string& strSection, const std::string& strKey) const;
     // Writes the value's text form; a value without one (null, an array) raises the conversion
-    // error and writes nothing. A failed write is silent.
+    // error and writes nothing. A section, key or value with a line break or NUL is refused (5),
+    // and a write that does not reach the file raises the cause with the file named.
     void WriteValue(const std::string& strSection, const std::string& strKey, const GeneralValue& vntValue);
     // The section's lines ("key=value"), with one empty last element when there are any.
     GeneralValue GetSection(const std::string& strSection) const;
     // The section's key names, with one empty last element when there are any.
     GeneralValue GetSectionKeys(const std::string& strSection) const;
+
+    // A path that holds a NUL would name another file than the one given: raises "Bad file name".
+    static void refuseBadName(const std::string& path);
 
 private:
     std::string file_;

@@ -228,6 +228,8 @@ HRESULT VariantClear(VARIANTARG* v) {
                 if (v->pdispVal)
                     v->pdispVal->Release();
                 break;
+            case VT_DECIMAL: // a plain value, though it has no array element size here
+                break;
             default:
                 if ((v->vt & VT_TYPEMASK) != v->vt || (!elementSize(v->vt) && v->vt > VT_NULL))
                     return DISP_E_BADVARTYPE;

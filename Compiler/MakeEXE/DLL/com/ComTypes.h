@@ -151,6 +151,17 @@ struct CY {
     std::int64_t int64; // the amount times 10,000
 };
 
+// A 96-bit integer scaled by a power of ten. In a VARIANT it takes the whole value: `wReserved`
+// is where `vt` stands, scale and sign share `wReserved1`, `Hi32` the next two words, `Lo64`
+// the data.
+struct DECIMAL {
+    WORD wReserved;
+    std::uint8_t scale; // 0 to 28 decimal places
+    std::uint8_t sign;  // 0x80 for a negative number
+    ULONG Hi32;
+    std::uint64_t Lo64;
+};
+
 struct IUnknown;
 struct IDispatch;
 struct SAFEARRAY;
@@ -428,3 +439,4 @@ static_assert(sizeof(SAFEARRAY) == 32 && offsetof(SAFEARRAY, pvData) == 16 &&
 static_assert(sizeof(DISPPARAMS) == 24);
 static_assert(sizeof(EXCEPINFO) == 64 && offsetof(EXCEPINFO, scode) == 56);
 static_assert(sizeof(CY) == 8 && sizeof(DATE) == 8);
+static_assert(sizeof(DECIMAL) == 16);

@@ -3,7 +3,9 @@
 #include "ComText.h"
 #include "platform/VbError.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -37,7 +39,68 @@ template <class T, class F> void forEachElement(SAFEARRAY* psa, VARTYPE vt, F&& 
     SafeArrayUnaccessData(psa);
 }
 
+// An unsigned integer's digits with `scale` of them after the point, trailing zeros dropped.
+std::string scaledDigits(unsigned __int128 magnitude, unsigned scale, bool negative) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (digits.size() <= scale)
+        digits.insert(digits.begin(), scale + 1 - digits.size(), '0');
+    std::string whole = digits.substr(0, digits.size() - scale),
+                fraction = digits.substr(digits.size() - scale);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    std::string text = whole;
+    if (!fraction.empty())
+        text += "." + fraction;
+    return negative && text != "0" ? "-" + text : text;
+}
+
 } // namespace
+
+std::string dateText(DATE date) {
+    // Days since 30 December 1899; the fraction's size is the time of day, also before that day.
+    constexpr double First = -657434.0, Last = 2958465.99999; // 1 January 100 to 31 December 9999
+    if (!(date >= First && date <= Last))
+        throw platform::VbError::standard(platform::vberr::Overflow, "Tansylib");
+    double dayPart = std::trunc(date);
+    auto seconds = std::int64_t(std::llround(std::fabs(date - dayPart) * 86400.0));
+    if (seconds >= 86400) {
+        seconds = 0;
+        dayPart += date < 0 ? -1 : 1;
+    }
+    using namespace std::chrono;
+    const year_month_day ymd{sys_days{1899y / December / 30} + days{std::int64_t(dayPart)}};
+    char text[64];
+    std::string result;
+    if (dayPart != 0) {
+        std::snprintf(text, sizeof text, "%u/%u/%d", unsigned(ymd.month()), unsigned(ymd.day()),
+                      int(ymd.year()));
+        result = text;
+    }
+    if (seconds != 0 || dayPart == 0) {
+        const auto hour = int(seconds / 3600);
+        std::snprintf(text, sizeof text, "%d:%02d:%02d %s", hour % 12 == 0 ? 12 : hour % 12,
+                      int(seconds / 60 % 60), int(seconds % 60), hour < 12 ? "AM" : "PM");
+        result += (result.empty() ? "" : " ") + std::string(text);
+    }
+    return result;
+}
+
+std::string currencyText(std::int64_t tenThousandths) {
+    const bool negative = tenThousandths < 0;
+    const auto wide = static_cast<__int128>(tenThousandths);
+    return scaledDigits(static_cast<unsigned __int128>(negative ? -wide : wide), 4, negative);
+}
+
+std::string decimalText(const DECIMAL& d) {
+    if (d.scale > 28)
+        throw platform::VbError::standard(platform::vberr::Overflow, "Tansylib");
+    const unsigned __int128 magnitude = (static_cast<unsigned __int128>(d.Hi32) << 64) | d.Lo64;
+    return scaledDigits(magnitude, d.scale, d.sign & 0x80);
+}
 
 std::string textOf(BSTR text) {
     if (!text)
@@ -110,6 +173,33 @@ GeneralValue valueOf(const VARIANT& v) {
         return valueOf(*v.pvarVal);
     default:
         typeMismatch();
+    }
+}
+
+GeneralValue textualValueOf(const VARIANT& v) {
+    const bool byRef = v.vt & VT_BYREF;
+    if (byRef && !v.byref)
+        typeMismatch();
+    switch (VARTYPE(v.vt & ~VT_BYREF)) {
+    case VT_DATE:
+        return dateText(byRef ? *v.pdate : v.date);
+    case VT_CY:
+        return currencyText(byRef ? v.pcyVal->int64 : v.cyVal.int64);
+    case VT_DECIMAL: {
+        if (byRef)
+            return decimalText(*static_cast<const DECIMAL*>(v.byref));
+        // By value the decimal lies over the whole VARIANT.
+        DECIMAL d{};
+        static_assert(sizeof d <= sizeof v);
+        std::memcpy(&d, &v, sizeof d);
+        return decimalText(d);
+    }
+    case VT_VARIANT:
+        if (byRef && v.pvarVal && (v.pvarVal->vt & ~VT_BYREF) != VT_VARIANT)
+            return textualValueOf(*v.pvarVal);
+        return valueOf(v);
+    default:
+        return valueOf(v);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderTree.h"
 #include "platform/NativePath.h"
 #include "platform/Process.h"
 #include "platform/SettingsStore.h"
@@ -25,7 +26,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <utility>
 
@@ -134,27 +134,6 @@ void startBuddyModule(const std::string& name) {
             text += ": " + said;
         throw platform::VbError(platform::vberr::InvalidCall, "", text);
     }
-}
-
-void removeFiles(const char* literal) {
-    std::error_code error;
-    const std::filesystem::path folder = platform::inProgramFolder(literal);
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        std::error_code ignored;
-        if (it->is_regular_file(ignored) || it->is_symlink(ignored))
-            std::filesystem::remove(it->path(), ignored);
-    }
-}
-
-void removeFolder(const char* literal) {
-    std::error_code ignored;
-    std::filesystem::path folder = platform::inProgramFolder(literal);
-    if (folder.has_filename() == false)
-        folder = folder.parent_path();
-    // Only an empty folder goes; one that still holds anything stays.
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(folder, ignored)))
-        std::filesystem::remove(folder, ignored);
 }
 
 QIcon buddyIcon() {
@@ -381,34 +360,38 @@ void ApplyChime(bool on) {
 }
 
 void RemoveBuddyFiles() {
-    // Each step on its own: whatever fails is skipped.
-    removeFiles("\\Buddies\\Images\\Normal\\Breathe\\");
-    removeFolder("\\Buddies\\Images\\Normal\\Breathe\\");
-    removeFiles("\\Buddies\\Images\\Walk\\Right\\");
-    removeFolder("\\Buddies\\Images\\Walk\\Right\\");
-    removeFiles("\\Buddies\\Images\\Walk\\Left\\");
-    removeFolder("\\Buddies\\Images\\Walk\\Left\\");
-    removeFiles("\\Buddies\\Images\\Normal\\Blink\\");
-    removeFolder("\\Buddies\\Images\\Normal\\Blink\\");
-    removeFiles("\\Buddies\\Images\\Sit\\Breathe\\");
-    removeFolder("\\Buddies\\Images\\Sit\\Breathe\\");
-    removeFiles("\\Buddies\\Images\\Sit\\Blink\\");
-    removeFolder("\\Buddies\\Images\\Sit\\Blink\\");
-    removeFiles("\\Buddies\\Images\\Rnd\\");
-    removeFolder("\\Buddies\\Images\\Rnd\\");
-    removeFiles("\\Buddies\\Images\\Normal\\");
-    removeFolder("\\Buddies\\Images\\Normal\\");
-    removeFiles("\\Buddies\\Images\\Sit\\");
-    removeFolder("\\Buddies\\Images\\Sit\\");
-    removeFiles("\\Buddies\\Images\\Walk\\Left\\");
-    removeFiles("\\Buddies\\Images\\Walk\\Right\\");
-    removeFolder("\\Buddies\\Images\\Walk\\Left\\");
-    removeFolder("\\Buddies\\Images\\Walk\\Right\\");
-    removeFolder("\\Buddies\\Images\\Walk\\");
-    removeFiles("\\Buddies\\Images\\");
-    removeFolder("\\Buddies\\Images\\");
-    removeFiles("\\Buddies\\Sounds\\");
-    removeFolder("\\Buddies\\Sounds\\");
+    // Each step on its own: whatever fails is skipped. The steps never leave the Buddies folder: a
+    // link inside it is removed as a link, and nothing it points to is touched.
+    platform::FolderTree buddies(platform::inProgramFolder("\\Buddies\\"));
+    const auto files = [&](const char* path) { buddies.removeFiles(path); };
+    const auto folder = [&](const char* path) { buddies.removeFolder(path); };
+    files("Images\\Normal\\Breathe\\");
+    folder("Images\\Normal\\Breathe\\");
+    files("Images\\Walk\\Right\\");
+    folder("Images\\Walk\\Right\\");
+    files("Images\\Walk\\Left\\");
+    folder("Images\\Walk\\Left\\");
+    files("Images\\Normal\\Blink\\");
+    folder("Images\\Normal\\Blink\\");
+    files("Images\\Sit\\Breathe\\");
+    folder("Images\\Sit\\Breathe\\");
+    files("Images\\Sit\\Blink\\");
+    folder("Images\\Sit\\Blink\\");
+    files("Images\\Rnd\\");
+    folder("Images\\Rnd\\");
+    files("Images\\Normal\\");
+    folder("Images\\Normal\\");
+    files("Images\\Sit\\");
+    folder("Images\\Sit\\");
+    files("Images\\Walk\\Left\\");
+    files("Images\\Walk\\Right\\");
+    folder("Images\\Walk\\Left\\");
+    folder("Images\\Walk\\Right\\");
+    folder("Images\\Walk\\");
+    files("Images\\");
+    folder("Images\\");
+    files("Sounds\\");
+    folder("Sounds\\");
 }
 
 QString generalDate(const QDateTime& when) {

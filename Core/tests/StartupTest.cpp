@@ -561,3 +561,26 @@ TEST(RemoveBuddyFiles, ClearsImagesAndSoundsButKeepsDescriptionModulesAndUnknown
     MdlMain::RemoveBuddyFiles(); // nothing there: runs to its end quietly
     EXPECT_TRUE(std::filesystem::exists(rt.path("Buddies/Settings.ini")));
 }
+
+TEST(RemoveBuddyFiles, ALinkedImagesFolderGoesAsALinkAndEverythingItPointsToStays) {
+    Runtime rt;
+    // The user's own pictures, with folders named as the buddy's, and a link to them in the tree.
+    const std::filesystem::path pictures = rt.path("Pictures");
+    for (const char* file : {"holiday.gif", "Normal/Breathe/0.gif", "Rnd/Fly.gif", "Walk/Left/0.gif"})
+        rt.put(std::string("Pictures/") + file);
+    std::filesystem::create_symlink(pictures, rt.path("Buddies/Images"));
+    rt.put("Buddies/Sounds/open.wav");
+    rt.put("Pictures/tune.wav");
+    std::filesystem::create_symlink(rt.path("Pictures/tune.wav"), rt.path("Buddies/Sounds/tune.wav"));
+
+    // The module this start runs writes nothing, so what is left is what "remove" left.
+    rt.fakes.process.onStart = [](const auto&) { return std::optional<platform::ProcessExit>{}; };
+    rt.startup("remove");
+
+    for (const char* file :
+         {"holiday.gif", "Normal/Breathe/0.gif", "Rnd/Fly.gif", "Walk/Left/0.gif", "tune.wav"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(pictures / file)) << file;
+    std::error_code ignored;
+    EXPECT_FALSE(std::filesystem::is_symlink(rt.path("Buddies/Images"), ignored)) << "the link itself goes";
+    EXPECT_FALSE(std::filesystem::exists(rt.path("Buddies/Sounds")));
+}

@@ -1,6 +1,7 @@
 #include "MdlMain.h"
 
 #include "Conversions.h"
+#include "DescriptionBounds.h"
 #include "FrmMain.h"
 #include "KeyColourShape.h"
 #include "ModuleStart.h"
@@ -200,7 +201,13 @@ namespace {
 // The steps before the buddy: the single instance, the end request, the command-line words.
 void beginStartup(const QString& commandLine) {
     platform::Process& process = platform::Process::get();
-    if (!process.lockSingleInstance(AppName.toStdString()))
+    // Another instance ends this one quietly. A lock that cannot be taken at all is reported,
+    // and the report ends the program with status 1: run on without it, a second start would
+    // put a second buddy on the same settings, unnoticed.
+    bool anotherRuns = false;
+    reportingErrors(QStringLiteral("Startup"),
+                    [&] { anotherRuns = !process.lockSingleInstance(AppName.toStdString()); });
+    if (anotherRuns)
         process.endNow(0);
     // Log-out and Ctrl+C close the buddy window, so that its position is saved.
     process.onEndRequest([] {
@@ -247,6 +254,7 @@ void showBuddy(const QString& module, const BuddyLook& look) {
     } else {
         const float left = CSng(setting("Form", "Left", "300"));
         const float top = CSng(setting("Form", "Top", "300"));
+        checkStoredPlace(left, top);
         frm.moveTwips(left, top, look.widthTwips, look.heightTwips);
         platform::Clock::get().processEvents();
         PlaySound(QStringLiteral("open"), QStringLiteral("None"));
@@ -282,6 +290,13 @@ BuddyLook StartBuddy(const QString& module) {
     pictures.load(inFolder("\\Buddies\\Images\\Normal/Blink/0.gif"));
     if (look.fliesIn)
         pictures.load(inFolder("\\Buddies\\Images\\Rnd\\Fly.gif"));
+
+    // Sizes and places the buddy's pictures and the desktop have no room for are refused before
+    // any window takes them.
+    const DescriptionBounds bounds = DescriptionBounds::ofUnpackedBuddy();
+    bounds.checkPictureSize(look.widthTwips, look.heightTwips);
+    bounds.checkLabelPlace(look.timeLeft, look.timeTop);
+    bounds.checkDockHeight(look.dockHeight);
     return look;
 }
 
@@ -314,10 +329,13 @@ void FlyIn() {
     tansy::ClsIniFile reader;
     reader.setFile(platform::inProgramFolder("\\Buddies\\Settings.ini"));
     frm.setPicture(inFolder("\\Buddies\\Images\\Rnd\\Fly.gif"));
+    const DescriptionBounds bounds = DescriptionBounds::ofUnpackedBuddy();
     for (float x = -1000; x <= 7100; x += 150) {
         const double screenHeight = platform::Desktop::get().screenSize().height() * double(TwipsPerPixel);
-        frm.moveTwips(x, screenHeight / 2, CSng(description(reader, "Picture", "Width")),
-                      CSng(description(reader, "Picture", "Height")));
+        const float width = CSng(description(reader, "Picture", "Width"));
+        const float height = CSng(description(reader, "Picture", "Height"));
+        bounds.checkPictureSize(width, height);
+        frm.moveTwips(x, screenHeight / 2, width, height);
         WaitMs(5);
     }
 }

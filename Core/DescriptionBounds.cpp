@@ -7,14 +7,18 @@
 #include <QImageReader>
 #include <QScreen>
 
+#include <cmath>
+
 namespace mallowkin {
 
 namespace {
 
 constexpr double TwipsPerPixel = 15;
 
-// Whole numbers as whole numbers; no more digits than a single-precision value holds.
+// Whole numbers in full; others with no more digits than a single-precision value holds.
 std::string numberText(double value) {
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return std::to_string(static_cast<long long>(value));
     return QString::number(value, 'g', 7).toStdString();
 }
 

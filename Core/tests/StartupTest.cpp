@@ -303,7 +303,7 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
          "denied)",
          "<absent>"},
         // Sizes and places with no room on the desktop or in the buddy's 80 x 60 pictures (the
-        // offscreen desktop is 800 x 600).
+        // offscreen desktop is 800 pixels high).
         {"a picture 65535 pixels wide",
          [](Runtime& rt) {
              rt.description.widthText = "983025";
@@ -321,9 +321,9 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
          "Invalid property value: [Time] Left=1e+30 cannot be used: the clock label may stand 80 pixels at "
          "most from the picture's left edge (its largest picture's width)",
          "<absent>"},
-        {"a dock height beyond the desktop", [](Runtime& rt) { rt.description.dockHeight = "-9015"; }, 380,
-         "Invalid property value: [Dock] Height=-9015 cannot be used: a buddy may sink onto a window or "
-         "float above it by 9000 twips at most (the desktop's height)",
+        {"a dock height beyond the desktop", [](Runtime& rt) { rt.description.dockHeight = "-12015"; }, 380,
+         "Invalid property value: [Dock] Height=-12015 cannot be used: a buddy may sink onto a window or "
+         "float above it by 12000 twips at most (the desktop's height)",
          "<absent>"},
         {"a stored place no window can have", [](Runtime& rt) { rt.store("Form", "Top", "-491536"); }, 380,
          "Invalid property value: the setting Form/Top=-491536 cannot be used: a window's place is -491520 "

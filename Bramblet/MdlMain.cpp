@@ -113,7 +113,17 @@ void unloadFrmAbout() {
 
 void Startup() {
     platform::Process& process = platform::Process::get();
-    if (!process.lockSingleInstance(AppName.toStdString()))
+    // Another instance ends this one quietly; a lock that cannot be taken at all is said, and
+    // ends this one with status 1.
+    bool anotherRuns = false;
+    try {
+        anotherRuns = !process.lockSingleInstance(AppName.toStdString());
+    } catch (const platform::VbError& error) {
+        platform::Dialogs::get().messageBox(QString::fromStdString(error.description()), AppName,
+                                            platform::MessageIcon::Critical, platform::MessageButtons::Ok);
+        process.endNow(1);
+    }
+    if (anotherRuns)
         process.endNow(0);
 
     FrmMain& form = frmMain();

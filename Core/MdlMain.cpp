@@ -1,6 +1,7 @@
 #include "MdlMain.h"
 
 #include "Conversions.h"
+#include "DescriptionBounds.h"
 #include "FrmMain.h"
 #include "KeyColourShape.h"
 #include "ModuleStart.h"
@@ -9,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderTree.h"
 #include "platform/NativePath.h"
 #include "platform/Process.h"
 #include "platform/RegularFile.h"
@@ -151,27 +153,6 @@ void startBuddyModule(const std::string& name) {
     }
 }
 
-void removeFiles(const char* literal) {
-    std::error_code error;
-    const std::filesystem::path folder = platform::inProgramFolder(literal);
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        std::error_code ignored;
-        if (it->is_regular_file(ignored) || it->is_symlink(ignored))
-            std::filesystem::remove(it->path(), ignored);
-    }
-}
-
-void removeFolder(const char* literal) {
-    std::error_code ignored;
-    std::filesystem::path folder = platform::inProgramFolder(literal);
-    if (folder.has_filename() == false)
-        folder = folder.parent_path();
-    // Only an empty folder goes; one that still holds anything stays.
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(folder, ignored)))
-        std::filesystem::remove(folder, ignored);
-}
-
 QIcon buddyIcon() {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -236,7 +217,13 @@ namespace {
 // The steps before the buddy: the single instance, the end request, the command-line words.
 void beginStartup(const QString& commandLine) {
     platform::Process& process = platform::Process::get();
-    if (!process.lockSingleInstance(AppName.toStdString()))
+    // Another instance ends this one quietly. A lock that cannot be taken at all is reported,
+    // and the report ends the program with status 1: run on without it, a second start would
+    // put a second buddy on the same settings, unnoticed.
+    bool anotherRuns = false;
+    reportingErrors(QStringLiteral("Startup"),
+                    [&] { anotherRuns = !process.lockSingleInstance(AppName.toStdString()); });
+    if (anotherRuns)
         process.endNow(0);
     // Log-out and Ctrl+C close the buddy window, so that its position is saved.
     process.onEndRequest([] {
@@ -283,6 +270,7 @@ void showBuddy(const QString& module, const BuddyLook& look) {
     } else {
         const float left = CSng(setting("Form", "Left", "300"));
         const float top = CSng(setting("Form", "Top", "300"));
+        checkStoredPlace(left, top);
         frm.moveTwips(left, top, look.widthTwips, look.heightTwips);
         platform::Clock::get().processEvents();
         PlaySound(QStringLiteral("open"), QStringLiteral("None"));
@@ -318,6 +306,13 @@ BuddyLook StartBuddy(const QString& module) {
     pictures.load(inFolder("\\Buddies\\Images\\Normal/Blink/0.gif"));
     if (look.fliesIn)
         pictures.load(inFolder("\\Buddies\\Images\\Rnd\\Fly.gif"));
+
+    // Sizes and places the buddy's pictures and the desktop have no room for are refused before
+    // any window takes them.
+    const DescriptionBounds bounds = DescriptionBounds::ofUnpackedBuddy();
+    bounds.checkPictureSize(look.widthTwips, look.heightTwips);
+    bounds.checkLabelPlace(look.timeLeft, look.timeTop);
+    bounds.checkDockHeight(look.dockHeight);
     return look;
 }
 
@@ -350,10 +345,13 @@ void FlyIn() {
     tansy::ClsIniFile reader;
     reader.setFile(platform::inProgramFolder("\\Buddies\\Settings.ini"));
     frm.setPicture(inFolder("\\Buddies\\Images\\Rnd\\Fly.gif"));
+    const DescriptionBounds bounds = DescriptionBounds::ofUnpackedBuddy();
     for (float x = -1000; x <= 7100; x += 150) {
         const double screenHeight = platform::Desktop::get().screenSize().height() * double(TwipsPerPixel);
-        frm.moveTwips(x, screenHeight / 2, CSng(description(reader, "Picture", "Width")),
-                      CSng(description(reader, "Picture", "Height")));
+        const float width = CSng(description(reader, "Picture", "Width"));
+        const float height = CSng(description(reader, "Picture", "Height"));
+        bounds.checkPictureSize(width, height);
+        frm.moveTwips(x, screenHeight / 2, width, height);
         WaitMs(5);
     }
 }
@@ -396,34 +394,38 @@ void ApplyChime(bool on) {
 }
 
 void RemoveBuddyFiles() {
-    // Each step on its own: whatever fails is skipped.
-    removeFiles("\\Buddies\\Images\\Normal\\Breathe\\");
-    removeFolder("\\Buddies\\Images\\Normal\\Breathe\\");
-    removeFiles("\\Buddies\\Images\\Walk\\Right\\");
-    removeFolder("\\Buddies\\Images\\Walk\\Right\\");
-    removeFiles("\\Buddies\\Images\\Walk\\Left\\");
-    removeFolder("\\Buddies\\Images\\Walk\\Left\\");
-    removeFiles("\\Buddies\\Images\\Normal\\Blink\\");
-    removeFolder("\\Buddies\\Images\\Normal\\Blink\\");
-    removeFiles("\\Buddies\\Images\\Sit\\Breathe\\");
-    removeFolder("\\Buddies\\Images\\Sit\\Breathe\\");
-    removeFiles("\\Buddies\\Images\\Sit\\Blink\\");
-    removeFolder("\\Buddies\\Images\\Sit\\Blink\\");
-    removeFiles("\\Buddies\\Images\\Rnd\\");
-    removeFolder("\\Buddies\\Images\\Rnd\\");
-    removeFiles("\\Buddies\\Images\\Normal\\");
-    removeFolder("\\Buddies\\Images\\Normal\\");
-    removeFiles("\\Buddies\\Images\\Sit\\");
-    removeFolder("\\Buddies\\Images\\Sit\\");
-    removeFiles("\\Buddies\\Images\\Walk\\Left\\");
-    removeFiles("\\Buddies\\Images\\Walk\\Right\\");
-    removeFolder("\\Buddies\\Images\\Walk\\Left\\");
-    removeFolder("\\Buddies\\Images\\Walk\\Right\\");
-    removeFolder("\\Buddies\\Images\\Walk\\");
-    removeFiles("\\Buddies\\Images\\");
-    removeFolder("\\Buddies\\Images\\");
-    removeFiles("\\Buddies\\Sounds\\");
-    removeFolder("\\Buddies\\Sounds\\");
+    // Each step on its own: whatever fails is skipped. The steps never leave the Buddies folder: a
+    // link inside it is removed as a link, and nothing it points to is touched.
+    platform::FolderTree buddies(platform::inProgramFolder("\\Buddies\\"));
+    const auto files = [&](const char* path) { buddies.removeFiles(path); };
+    const auto folder = [&](const char* path) { buddies.removeFolder(path); };
+    files("Images\\Normal\\Breathe\\");
+    folder("Images\\Normal\\Breathe\\");
+    files("Images\\Walk\\Right\\");
+    folder("Images\\Walk\\Right\\");
+    files("Images\\Walk\\Left\\");
+    folder("Images\\Walk\\Left\\");
+    files("Images\\Normal\\Blink\\");
+    folder("Images\\Normal\\Blink\\");
+    files("Images\\Sit\\Breathe\\");
+    folder("Images\\Sit\\Breathe\\");
+    files("Images\\Sit\\Blink\\");
+    folder("Images\\Sit\\Blink\\");
+    files("Images\\Rnd\\");
+    folder("Images\\Rnd\\");
+    files("Images\\Normal\\");
+    folder("Images\\Normal\\");
+    files("Images\\Sit\\");
+    folder("Images\\Sit\\");
+    files("Images\\Walk\\Left\\");
+    files("Images\\Walk\\Right\\");
+    folder("Images\\Walk\\Left\\");
+    folder("Images\\Walk\\Right\\");
+    folder("Images\\Walk\\");
+    files("Images\\");
+    folder("Images\\");
+    files("Sounds\\");
+    folder("Sounds\\");
 }
 
 QString generalDate(const QDateTime& when) {

@@ -1,11 +1,14 @@
-#include "MdlMain.h"
 #include "FrmMenu.h"
+#include "MdlMain.h"
 
 #include "platform/RealPlatform.h"
+#include "platform/x11/X11Session.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    if (!platform::openX11Session("Mallowkin", argc, argv))
+        return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mallowkin"));
     QApplication::setApplicationVersion(QStringLiteral(MK_VERSION_TEXT));

@@ -47,7 +47,9 @@ public:
     virtual std::optional<ProcessExit> waitFor(Id id, std::uint32_t timeoutMs) = 0;
 
     // Takes the lock that marks `app` as running for this user; false when another running
-    // instance holds it. The lock is held until the program ends.
+    // instance holds it. The lock is held until the program ends. A lock that cannot be made at
+    // all (its folder unwritable or missing) is no other instance: it throws VbError, naming the
+    // lock file and the cause.
     virtual bool lockSingleInstance(const std::string& app) = 0;
 
     // Ends the program at once: no further events, no clean-up.

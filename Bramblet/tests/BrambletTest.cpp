@@ -87,6 +87,16 @@ TEST_F(Bramblet, SecondStartEndsAtOnceWithoutAWindow) {
     EXPECT_TRUE(fakes.tray.calls.empty());
 }
 
+TEST_F(Bramblet, ALockThatCannotBeTakenIsSaidAndEndsWithStatus1) {
+    fakes.process.lockFails["Bramblet"] = "The lock that keeps Bramblet to one instance cannot be taken: "
+                                          "/run/x/Bramblet.lock (Read-only file system)";
+    EXPECT_THROW(MdlMain::Startup(), EndedNow);
+    EXPECT_EQ(fakes.process.ended, 1);
+    ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.shown[0].text, QString::fromStdString(fakes.process.lockFails["Bramblet"]));
+    EXPECT_FALSE(MdlMain::frmMainLoaded());
+}
+
 TEST_F(Bramblet, OpensAtTheSavedPositionAndSavesWhereItIsWhenClosed) {
     struct Case {
         const char* name;

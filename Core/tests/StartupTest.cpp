@@ -293,6 +293,42 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
          "<absent>"},
         {"Form/Left no number", [](Runtime& rt) { rt.store("Form", "Left", "left"); }, 13, "Type mismatch",
          "<absent>"},
+        {"the instance lock cannot be taken",
+         [](Runtime& rt) {
+             rt.fakes.process.lockFails["Mallowkin"] = "The lock that keeps Mallowkin to one instance cannot "
+                                                       "be taken: /cfg/Mallowkin.lock (Permission denied)";
+         },
+         70,
+         "The lock that keeps Mallowkin to one instance cannot be taken: /cfg/Mallowkin.lock (Permission "
+         "denied)",
+         "<absent>"},
+        // Sizes and places with no room on the desktop or in the buddy's 80 x 60 pictures (the
+        // offscreen desktop is 800 pixels high).
+        {"a picture 65535 pixels wide",
+         [](Runtime& rt) {
+             rt.description.widthText = "983025";
+             rt.description.flyIn = "True";
+         },
+         380,
+         "Invalid property value: [Picture] Width=983025 cannot be used: the window would be 65535 pixels "
+         "wide, and it may be 1 to 80 (the buddy's largest picture is 80 pixels wide)",
+         "<absent>"},
+        {"a picture of no height", [](Runtime& rt) { rt.description.heightText = "7"; }, 380,
+         "Invalid property value: [Picture] Height=7 cannot be used: the window would be 0.4666667 "
+         "pixels high, and it may be 1 to 60 (the buddy's largest picture is 60 pixels high)",
+         "<absent>"},
+        {"a clock label far off", [](Runtime& rt) { rt.description.timeLeft = "1e30"; }, 380,
+         "Invalid property value: [Time] Left=1e+30 cannot be used: the clock label may stand 80 pixels at "
+         "most from the picture's left edge (its largest picture's width)",
+         "<absent>"},
+        {"a dock height beyond the desktop", [](Runtime& rt) { rt.description.dockHeight = "-12015"; }, 380,
+         "Invalid property value: [Dock] Height=-12015 cannot be used: a buddy may sink onto a window or "
+         "float above it by 12000 twips at most (the desktop's height)",
+         "<absent>"},
+        {"a stored place no window can have", [](Runtime& rt) { rt.store("Form", "Top", "-491536"); }, 380,
+         "Invalid property value: the setting Form/Top=-491536 cannot be used: a window's place is -491520 "
+         "to 491505 twips (-32768 to 32767 pixels)",
+         "<absent>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -560,4 +596,27 @@ TEST(RemoveBuddyFiles, ClearsImagesAndSoundsButKeepsDescriptionModulesAndUnknown
     std::filesystem::remove_all(rt.path("Buddies/Images"));
     MdlMain::RemoveBuddyFiles(); // nothing there: runs to its end quietly
     EXPECT_TRUE(std::filesystem::exists(rt.path("Buddies/Settings.ini")));
+}
+
+TEST(RemoveBuddyFiles, ALinkedImagesFolderGoesAsALinkAndEverythingItPointsToStays) {
+    Runtime rt;
+    // The user's own pictures, with folders named as the buddy's, and a link to them in the tree.
+    const std::filesystem::path pictures = rt.path("Pictures");
+    for (const char* file : {"holiday.gif", "Normal/Breathe/0.gif", "Rnd/Fly.gif", "Walk/Left/0.gif"})
+        rt.put(std::string("Pictures/") + file);
+    std::filesystem::create_symlink(pictures, rt.path("Buddies/Images"));
+    rt.put("Buddies/Sounds/open.wav");
+    rt.put("Pictures/tune.wav");
+    std::filesystem::create_symlink(rt.path("Pictures/tune.wav"), rt.path("Buddies/Sounds/tune.wav"));
+
+    // The module this start runs writes nothing, so what is left is what "remove" left.
+    rt.fakes.process.onStart = [](const auto&) { return std::optional<platform::ProcessExit>{}; };
+    rt.startup("remove");
+
+    for (const char* file :
+         {"holiday.gif", "Normal/Breathe/0.gif", "Rnd/Fly.gif", "Walk/Left/0.gif", "tune.wav"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(pictures / file)) << file;
+    std::error_code ignored;
+    EXPECT_FALSE(std::filesystem::is_symlink(rt.path("Buddies/Images"), ignored)) << "the link itself goes";
+    EXPECT_FALSE(std::filesystem::exists(rt.path("Buddies/Sounds")));
 }

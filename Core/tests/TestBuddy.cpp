@@ -122,15 +122,18 @@ void writeBuddy(const std::string& buddies, const Description& d) {
     }
     for (const char* picture : {"Fly", "Time", "Sleep"})
         writeGif(buddies + "/Images/Rnd/" + picture + ".gif", frame(w, h, mark++));
-    for (const char* sound : {"open", "close", "fly", "sleep", "chime", "ani", "ANNOY", "click1", "click2", "click3"})
+    for (const char* sound :
+         {"open", "close", "fly", "sleep", "chime", "ani", "ANNOY", "click1", "click2", "click3"})
         writeWav(buddies + "/Sounds/" + sound + ".wav", 150);
 
-    std::string ini = "[Picture]\r\nWidth=" + std::to_string(d.widthTwips) + "\r\nHeight=" +
-                      std::to_string(d.heightTwips) + "\r\n[Time]\r\n";
+    const std::string width = d.widthText.empty() ? std::to_string(d.widthTwips) : d.widthText;
+    const std::string height = d.heightText.empty() ? std::to_string(d.heightTwips) : d.heightText;
+    std::string ini = "[Picture]\r\nWidth=" + width + "\r\nHeight=" + height + "\r\n[Time]\r\n";
     if (d.withTimeTop)
         ini += "Top=" + d.timeTop + "\r\n";
-    ini += "Left=" + d.timeLeft + "\r\n[Dock]\r\nHeight=" + d.dockHeight + "\r\n[Misc]\r\nShutDownTime=" +
-           d.shutDownTime + "\r\nWords=" + d.words + "\r\n[Info]\r\nFlyIn=" + d.flyIn + "\r\n";
+    ini += "Left=" + d.timeLeft + "\r\n[Dock]\r\nHeight=" + d.dockHeight +
+           "\r\n[Misc]\r\nShutDownTime=" + d.shutDownTime + "\r\nWords=" + d.words +
+           "\r\n[Info]\r\nFlyIn=" + d.flyIn + "\r\n";
     writeFile(buddies + "/Settings.ini", ini);
 }
 

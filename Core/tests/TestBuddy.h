@@ -19,8 +19,10 @@ QImage frame(int width, int height, int mark);
 
 // What the description file says.
 struct Description {
-    int widthTwips = 1200;  // 80 px
-    int heightTwips = 900;  // 60 px
+    int widthTwips = 1200; // 80 px
+    int heightTwips = 900; // 60 px
+    // [Picture] Width and Height as written, when they differ from the pictures' size.
+    std::string widthText, heightText;
     std::string flyIn = "False";
     std::string timeTop = "40";
     std::string timeLeft = "15";

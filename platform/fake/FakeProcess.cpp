@@ -38,6 +38,8 @@ std::optional<ProcessExit> FakeProcess::waitFor(Id id, std::uint32_t timeoutMs) 
 bool FakeProcess::lockSingleInstance(const std::string& app) {
     if (std::find(runningElsewhere.begin(), runningElsewhere.end(), app) != runningElsewhere.end())
         return false;
+    if (const auto fails = lockFails.find(app); fails != lockFails.end())
+        throw VbError(vberr::PermissionDenied, "", fails->second);
     locked.push_back(app);
     return true;
 }

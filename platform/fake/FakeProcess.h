@@ -35,6 +35,8 @@ public:
     std::function<std::optional<ProcessExit>(const Started&)> onStart;
     // Apps whose lock another running instance already holds.
     std::vector<std::string> runningElsewhere;
+    // Apps whose lock cannot be taken at all, and the description of the error that says so.
+    std::map<std::string, std::string> lockFails;
 
     std::vector<Started> started;
     std::vector<std::string> locked;

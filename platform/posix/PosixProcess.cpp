@@ -5,11 +5,12 @@
 #include "../qt/IniSettingsStore.h"
 
 #include <QDir>
-#include <QLockFile>
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 
 #include <csignal>
 #include <spawn.h>
@@ -52,6 +53,8 @@ std::string lockFolder() {
 PosixProcess::PosixProcess() = default;
 
 PosixProcess::~PosixProcess() {
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
     for (const auto& [id, fd] : errorFiles_)
         ::close(fd);
 }
@@ -145,22 +148,30 @@ void PosixProcess::reapFinished() {
 }
 
 bool PosixProcess::lockSingleInstance(const std::string& app) {
-    if (lock_)
+    if (lockFd_ >= 0)
         return true;
-    QDir().mkpath(QString::fromStdString(lockFolder()));
-    auto lock = std::make_unique<QLockFile>(QString::fromStdString(lockFolder() + "/" + app + ".lock"));
-    // A lock left by an instance that died is taken over: QLockFile checks the holder's pid.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return false;
-    lock_ = std::move(lock);
+    const std::string folder = lockFolder();
+    const std::string path = folder + "/" + app + ".lock";
+    QDir().mkpath(QString::fromStdString(folder));
+    // The kernel's lock on an open file: nothing has to be written to take it (a full disk does
+    // not stop a start), and it goes with the process however that ends, so no lock is ever stale.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return false;
+    }
+    if (error != 0)
+        throw VbError(VbError::fromErrno(error).number(), "",
+                      "The lock that keeps " + app + " to one instance cannot be taken: " + path + " (" +
+                          std::strerror(error) + ")");
+    lockFd_ = fd;
     return true;
 }
 
 void PosixProcess::endNow(int exitCode) {
-    // The one thing worth tidying: the next start then finds no lock file to judge.
-    if (lock_)
-        lock_->unlock();
     _exit(exitCode);
 }
 

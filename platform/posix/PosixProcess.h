@@ -6,13 +6,12 @@
 #include <memory>
 #include <set>
 
-class QLockFile;
 class QSocketNotifier;
 
 namespace platform {
 
-// posix_spawn for starts (an argument vector, no shell), waitpid for the end, a QLockFile in the
-// user's runtime folder for the single instance, _exit for the immediate end. A kept error output
+// posix_spawn for starts (an argument vector, no shell), waitpid for the end, a lock on a file in
+// the user's runtime folder for the single instance, _exit for the immediate end. A kept error output
 // goes to an anonymous memory file rather than a pipe: a program that writes much while nobody
 // reads never blocks on it.
 class PosixProcess : public Process {
@@ -35,7 +34,7 @@ private:
 
     std::set<Id> children_;
     std::map<Id, int> errorFiles_; // child -> the file its error output goes to
-    std::unique_ptr<QLockFile> lock_;
+    int lockFd_ = -1;              // the locked file: the system lets go of it when the program ends
     std::unique_ptr<QSocketNotifier> endNotifier_;
     std::function<void()> endHandler_;
 };

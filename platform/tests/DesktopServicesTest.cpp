@@ -218,14 +218,51 @@ TEST(PosixProcess, SingleInstanceLockIsHeldPerApp) {
     RealProcess real;
     TempFolder dir;
     setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
-    // A lock held by another live process stops us; one left by a dead process does not.
-    platform::PosixProcess other;
-    ASSERT_TRUE(other.lockSingleInstance("LockTest"));
-    EXPECT_TRUE(std::filesystem::exists(dir.file("LockTest.lock")));
-    // Same process, so the second object must not count it stale: QLockFile sees our own pid alive.
-    EXPECT_FALSE(real.process().lockSingleInstance("LockTest"));
-    EXPECT_TRUE(real.process().lockSingleInstance("OtherApp"));
+    // A lock file left by an instance that has ended is taken again.
+    dir.write("LockTest.lock", "");
+    {
+        // Each object locks its own opening of the file, so two in one process are two instances.
+        platform::PosixProcess other;
+        ASSERT_TRUE(other.lockSingleInstance("LockTest"));
+        EXPECT_FALSE(real.process().lockSingleInstance("LockTest"));
+        EXPECT_TRUE(real.process().lockSingleInstance("OtherApp"));
+    }
+    // Gone with the instance that held it.
+    platform::PosixProcess later;
+    EXPECT_TRUE(later.lockSingleInstance("LockTest"));
     unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(PosixProcess, ALockThatCannotBeTakenIsAnErrorNamingTheFileAndTheCause) {
+    TempFolder dir;
+    dir.write("file", "");
+    std::filesystem::create_directories(dir.file("runtime/Folder.lock"));
+    struct Case {
+        std::string runtime, config, app;
+        std::string lockFile, cause;
+        int number;
+    } cases[] = {
+        // No runtime folder: the lock goes to the configuration folder, here below a plain file.
+        {dir.file("no-runtime"), dir.file("file/config"), "App", dir.file("file/config/App.lock"),
+         "Not a directory", platform::vberr::PathNotFound},
+        {dir.file("runtime"), dir.file("config"), "Folder", dir.file("runtime/Folder.lock"), "Is a directory",
+         platform::vberr::PathFileAccess},
+    };
+    for (const auto& c : cases) {
+        setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", c.config.c_str(), 1);
+        platform::PosixProcess process;
+        try {
+            process.lockSingleInstance(c.app);
+            ADD_FAILURE() << c.lockFile << " taken";
+        } catch (const platform::VbError& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(e.description(), "The lock that keeps " + c.app + " to one instance cannot be taken: " +
+                                           c.lockFile + " (" + c.cause + ")");
+        }
+    }
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(FakeProcess, EndNowUnwindsAndStartsFollowTheScript) {

@@ -4,6 +4,7 @@
 #include "frmMain.h"
 
 #include "platform/RealPlatform.h"
+#include "platform/x11/X11Session.h"
 
 #include <QApplication>
 #include <iostream>
@@ -24,6 +25,8 @@ int main(int argc, char* argv[]) {
         break;
     }
 
+    if (!platform::openX11Session("Builder", argc, argv))
+        return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Builder"));
     platform::installRealPlatform();

@@ -1,0 +1,166 @@
+#include "FolderTree.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// A file descriptor closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            fd_ = other.fd_;
+            other.fd_ = -1;
+        }
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// The names of a path below the root; nothing for a path that would climb out of it.
+std::optional<std::vector<std::string>> namesOf(std::string_view path) {
+    std::vector<std::string> names;
+    std::string name;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/' || path[i] == '\\') {
+            if (name == "." || name == "..")
+                return std::nullopt;
+            if (!name.empty())
+                names.push_back(std::move(name));
+            name.clear();
+        } else {
+            name += path[i];
+        }
+    }
+    return names;
+}
+
+// Opens the folder reached from `fd` by `names`, one folder at a time, never through a link.
+Fd openBelow(int fd, const std::vector<std::string>& names, std::size_t count) {
+    Fd current(::dup(fd));
+    for (std::size_t i = 0; i < count && current.valid(); ++i)
+        current = Fd(::openat(current.get(), names[i].c_str(), FolderFlags));
+    return current;
+}
+
+// The names in a folder, without "." and "..".
+std::optional<std::vector<std::string>> entriesOf(int folderFd) {
+    const int fd = ::dup(folderFd);
+    if (fd < 0)
+        return std::nullopt;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    ::rewinddir(dir);
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool isFolder(int parentFd, const std::string& name) {
+    struct stat st {};
+    return ::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Removes `name` in `parentFd` with everything below it; links go as links.
+bool removeEntry(int parentFd, const std::string& name) {
+    if (!isFolder(parentFd, name))
+        return ::unlinkat(parentFd, name.c_str(), 0) == 0 || errno == ENOENT;
+    bool whole = true;
+    {
+        const Fd folder(::openat(parentFd, name.c_str(), FolderFlags));
+        if (!folder.valid())
+            return false;
+        const auto names = entriesOf(folder.get());
+        if (!names)
+            return false;
+        for (const std::string& inside : *names)
+            whole = removeEntry(folder.get(), inside) && whole;
+    }
+    return ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0 && whole;
+}
+
+} // namespace
+
+FolderTree::FolderTree(const std::string& root)
+    : rootFd_(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+FolderTree::~FolderTree() {
+    if (rootFd_ >= 0)
+        ::close(rootFd_);
+}
+
+bool FolderTree::removeFiles(std::string_view folder) {
+    const auto names = namesOf(folder);
+    if (rootFd_ < 0 || !names)
+        return false;
+    const Fd fd = openBelow(rootFd_, *names, names->size());
+    if (!fd.valid())
+        return false;
+    const auto entries = entriesOf(fd.get());
+    if (!entries)
+        return false;
+    bool all = true;
+    for (const std::string& name : *entries) {
+        if (!isFolder(fd.get(), name))
+            all = (::unlinkat(fd.get(), name.c_str(), 0) == 0 || errno == ENOENT) && all;
+    }
+    return all;
+}
+
+bool FolderTree::removeFolder(std::string_view folder) {
+    const auto names = namesOf(folder);
+    if (rootFd_ < 0 || !names || names->empty())
+        return false;
+    const Fd parent = openBelow(rootFd_, *names, names->size() - 1);
+    if (!parent.valid())
+        return false;
+    const std::string& name = names->back();
+    struct stat st {};
+    if (::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (S_ISLNK(st.st_mode))
+        return ::unlinkat(parent.get(), name.c_str(), 0) == 0;
+    return S_ISDIR(st.st_mode) && ::unlinkat(parent.get(), name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+bool FolderTree::removeAll(std::string_view path) {
+    const auto names = namesOf(path);
+    if (rootFd_ < 0 || !names || names->empty())
+        return false;
+    const Fd parent = openBelow(rootFd_, *names, names->size() - 1);
+    return parent.valid() && removeEntry(parent.get(), names->back());
+}
+
+} // namespace platform

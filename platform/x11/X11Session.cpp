@@ -1,0 +1,63 @@
+#include "X11Session.h"
+
+#include "../WindowSystem.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::optional<std::string> variable(const char* name) {
+    if (const char* value = std::getenv(name))
+        return std::string(value);
+    return std::nullopt;
+}
+
+bool displayOpens(const std::string& display) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return opened;
+}
+
+bool isPlatformArgument(const char* argument) {
+    return std::strcmp(argument, "-platform") == 0 || std::strcmp(argument, "--platform") == 0;
+}
+
+} // namespace
+
+bool openX11Session(const char* program, int& argc, char**& argv) {
+    SessionEnvironment environment{variable("DISPLAY"), variable("WAYLAND_DISPLAY"),
+                                   variable("QT_QPA_PLATFORM")};
+    for (int i = 1; i < argc; ++i)
+        environment.platformArgument = environment.platformArgument || isPlatformArgument(argv[i]);
+
+    const WindowSystemChoice choice = chooseWindowSystem(environment);
+    using Kind = WindowSystemChoice::Kind;
+    if (choice.kind == Kind::AsChosen)
+        return true;
+    if (choice.kind == Kind::NoDisplay || !displayOpens(*environment.display)) {
+        std::cerr << noX11DisplayMessage(program, environment) << std::endl;
+        return false;
+    }
+    if (choice.askForXcb) {
+        // The toolkit keeps pointers into the argument vector for the program's whole life.
+        static std::vector<char*> arguments;
+        static char platformOption[] = "-platform";
+        static char xcb[] = "xcb";
+        arguments.assign(argv, argv + argc);
+        arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), {platformOption, xcb});
+        arguments.push_back(nullptr);
+        argc = static_cast<int>(arguments.size()) - 1;
+        argv = arguments.data();
+    }
+    return true;
+}
+
+} // namespace platform

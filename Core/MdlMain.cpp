@@ -336,8 +336,12 @@ void FlyIn() {
     reader.setFile(platform::inProgramFolder("\\Buddies\\Settings.ini"));
     frm.setPicture(inFolder("\\Buddies\\Images\\Rnd\\Fly.gif"));
     for (float x = -1000; x <= 7100; x += 150) {
-        const double screenHeight = platform::Desktop::get().screenSize().height() * double(TwipsPerPixel);
-        frm.moveTwips(x, screenHeight / 2, CSng(description(reader, "Picture", "Width")),
+        // Across the primary monitor, wherever it lies on the desktop.
+        const std::vector<QRect> monitors = platform::Desktop::get().monitors();
+        const QRect primary = monitors.empty() ? QRect() : monitors.front();
+        const double left = primary.x() * double(TwipsPerPixel);
+        const double top = (primary.y() + primary.height() / 2.0) * double(TwipsPerPixel);
+        frm.moveTwips(left + x, top, CSng(description(reader, "Picture", "Width")),
                       CSng(description(reader, "Picture", "Height")));
         WaitMs(5);
     }

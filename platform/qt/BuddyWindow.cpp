@@ -30,12 +30,15 @@ BuddyWindow::BuddyWindow(const QString& title)
 }
 
 void BuddyWindow::moveTwips(double left, double top, double width, double height) {
+    const QSize before = size();
     setGeometry(px(left), px(top), px(width), px(height));
     setLeft_ = left;
     setTop_ = top;
     setAt_ = pos();
     placedAt_ = pos();
-    refreshShape();
+    // The shape lies in the window's own pixels: only a new size changes it.
+    if (size() != before)
+        refreshShape();
 }
 
 void BuddyWindow::moveTwips(double left, double top) {

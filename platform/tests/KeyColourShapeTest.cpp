@@ -34,3 +34,33 @@ TEST(KeyColourShape, JoinsRunsOfShownPixels) {
     image.setPixel(0, 1, 0xFF804020);
     EXPECT_EQ(platform::opaqueRegion(image), QRegion(1, 0, 3, 1) + QRegion(5, 0, 1, 1) + QRegion(0, 1, 1, 1));
 }
+
+TEST(KeyColourShape, ScalesPicturesForTheScreenWithoutMixingInTheKey) {
+    // A figure of two colours on the key, with edges at odd places.
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(0xFF00FF00);
+    for (int x = 1; x < 6; ++x)
+        for (int y = 1; y < 4; ++y)
+            image.setPixel(x, y, x < 3 ? 0xFF202020 : 0xFFF0E0D0);
+    const struct {
+        qreal ratio;
+        QSize size;
+    } cases[] = {{1.0, {7, 5}}, {1.5, {11, 8}}, {2.0, {14, 10}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        const QImage scaled = platform::deviceImage(image, c.ratio);
+        EXPECT_EQ(scaled.size(), c.size);
+        EXPECT_EQ(scaled.devicePixelRatio(), c.ratio);
+        int key = 0;
+        for (int y = 0; y < scaled.height(); ++y)
+            for (int x = 0; x < scaled.width(); ++x) {
+                const QRgb pixel = scaled.pixel(x, y) | 0xFF000000;
+                EXPECT_TRUE(pixel == 0xFF00FF00 || pixel == 0xFF202020 || pixel == 0xFFF0E0D0)
+                    << "a mixed colour " << std::hex << pixel << " at " << std::dec << x << "," << y;
+                key += pixel == 0xFF00FF00;
+            }
+        // The key keeps its share of the picture, whatever the rounding at the edges.
+        const double share = double(key) / (scaled.width() * scaled.height());
+        EXPECT_NEAR(share, 20.0 / 35.0, 0.1);
+    }
+}

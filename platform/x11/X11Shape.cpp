@@ -39,7 +39,7 @@ void setDeviceShape(QWidget* window, const QRegion& shape) {
         for (const QRect& r : shape)
             rects.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
                              static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height())});
-        xcb_shape_rectangles(xcb, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YXBANDED, id, 0,
+        xcb_shape_rectangles(xcb, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, id, 0,
                              0, static_cast<std::uint32_t>(rects.size()), rects.data());
     }
     xcb_flush(xcb);

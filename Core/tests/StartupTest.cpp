@@ -23,9 +23,10 @@ std::vector<std::string> split(const std::string& text, const std::string& sep) 
 // Records every position the window is moved to, in pixels.
 struct MoveRecorder : QObject {
     std::vector<QPoint> moves;
+    int row = 384; // half the primary monitor's height, on the desktop
     bool eventFilter(QObject*, QEvent* e) override {
         // Only the fly-in's row: showing the window reports its design place first.
-        if (e->type() == QEvent::Move && static_cast<QMoveEvent*>(e)->pos().y() == 384)
+        if (e->type() == QEvent::Move && static_cast<QMoveEvent*>(e)->pos().y() == row)
             moves.push_back(static_cast<QMoveEvent*>(e)->pos());
         return false;
     }
@@ -162,6 +163,7 @@ TEST(Startup, FlyInEndsOnThePrimaryMonitorWhereverItLies) {
     // The primary monitor on the right, lower and smaller than the one on its left.
     rt.fakes.desktop.monitorRects = {QRect(1920, 280, 1280, 800), QRect(0, 0, 1920, 1080)};
     MoveRecorder recorder;
+    recorder.row = 280 + 400;
     MdlMain::frmMain().installEventFilter(&recorder);
     ASSERT_FALSE(rt.startup());
 

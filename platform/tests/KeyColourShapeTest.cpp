@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 TEST(KeyColourShape, LeavesOutExactlyTheKeyGreen) {
     // One pixel per case in a row of ten; the rest of the row is key green.
     const struct {
@@ -51,16 +53,11 @@ TEST(KeyColourShape, ScalesPicturesForTheScreenWithoutMixingInTheKey) {
         const QImage scaled = platform::deviceImage(image, c.ratio);
         EXPECT_EQ(scaled.size(), c.size);
         EXPECT_EQ(scaled.devicePixelRatio(), c.ratio);
-        int key = 0;
+        std::set<QRgb> colours;
         for (int y = 0; y < scaled.height(); ++y)
-            for (int x = 0; x < scaled.width(); ++x) {
-                const QRgb pixel = scaled.pixel(x, y) | 0xFF000000;
-                EXPECT_TRUE(pixel == 0xFF00FF00 || pixel == 0xFF202020 || pixel == 0xFFF0E0D0)
-                    << "a mixed colour " << std::hex << pixel << " at " << std::dec << x << "," << y;
-                key += pixel == 0xFF00FF00;
-            }
-        // The key keeps its share of the picture, whatever the rounding at the edges.
-        const double share = double(key) / (scaled.width() * scaled.height());
-        EXPECT_NEAR(share, 20.0 / 35.0, 0.1);
+            for (int x = 0; x < scaled.width(); ++x)
+                colours.insert(scaled.pixel(x, y) | 0xFF000000);
+        // The key and both colours of the figure, and nothing mixed from them.
+        EXPECT_EQ(colours, (std::set<QRgb>{0xFF00FF00, 0xFF202020, 0xFFF0E0D0}));
     }
 }

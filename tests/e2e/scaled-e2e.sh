@@ -2,7 +2,7 @@
 # The see-through windows on scaled screens (run inside desktop-session.sh): with
 # QT_SCALE_FACTOR 2 and 1.5, Mallowkin's buddy, Options, Change Buddy and About, and Bramblet,
 # are drawn whole at the scaled size, with no key-green pixel. Each window's screenshot at a
-# scale, split into what shows the desktop (black) and what shows the window, must match the
+# scale, split into what shows the desktop (magenta here) and what shows the window, must match the
 # same window at scale 1 scaled up without smoothing, but for a thin seam of letters drawn
 # afresh at the finer scale. Screenshots go to SHOTS when given.
 # Usage: scaled-e2e.sh MALLOWKIN BRAMBLET E2E_TOOL [SHOTS]
@@ -27,6 +27,8 @@ fail() {
 }
 source "$(dirname "$0")/e2e-lib.sh"
 [ -z "$shots" ] || mkdir -p "$shots"
+# A desktop colour that no window shows.
+xsetroot -solid '#FF00FF'
 stage_mallowkin "$mallowkin" "$tool"
 cp "$bramblet" "$prog/Bramblet"
 export SDL_AUDIODRIVER=dummy
@@ -54,9 +56,10 @@ look() {
         eval "$(xdotool getwindowgeometry --shell "$id")"
         import -window root "$work/screen.png"
         convert "$work/screen.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$crop"
-        greens=$(convert "$crop" -depth 8 txt:- | grep -c '#00FF00' || true)
+        greens=$(convert "$crop" -fill black +opaque '#00FF00' -fill white -opaque '#00FF00' \
+            -format '%[fx:round(mean * w * h)]' info:)
         # Desktop (black) or window (white), and how much of it differs from scale 1.
-        convert "$crop" -fill white +opaque black "$work/mask.png"
+        convert "$crop" -fill white +opaque '#FF00FF' -fill black -opaque '#FF00FF' "$work/mask.png"
         area=$((WIDTH * HEIGHT))
         if [ "$scale" = 1 ]; then
             cp "$work/mask.png" "$work/$name-mask.png"
@@ -67,7 +70,7 @@ look() {
         fi
         [ "$greens" -eq 0 ] && [ "${differ%%.*}" -le $((area / 50)) ]
     }
-    wait_for 100 drawn || true
+    wait_for 30 drawn || true
     [ -z "$shots" ] || cp "$crop" "$shots/$name-$scale.png"
     [ "$greens" -eq 0 ] || fail "\"$title\" at scale $scale: $greens key-green pixels"
     [ "${differ%%.*}" -le $((area / 50)) ] ||

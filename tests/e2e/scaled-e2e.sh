@@ -3,8 +3,8 @@
 # QT_SCALE_FACTOR 2 and 1.5, Mallowkin's buddy, Options, Change Buddy and About, and Bramblet,
 # are drawn whole at the scaled size, with no key-green pixel. Each window's screenshot at a
 # scale, split into what shows the desktop (magenta here) and what shows the window, must match the
-# same window at scale 1 scaled up without smoothing, but for a thin seam of letters drawn
-# afresh at the finer scale. Screenshots go to SHOTS when given.
+# same window at scale 1 scaled up without smoothing, but for a pixel here and there where the
+# rounding of a fractional scale falls otherwise (at most 1 in 200). Screenshots go to SHOTS when given.
 # Usage: scaled-e2e.sh MALLOWKIN BRAMBLET E2E_TOOL [SHOTS]
 set -euo pipefail
 mallowkin=$1
@@ -65,15 +65,15 @@ look() {
             cp "$work/mask.png" "$work/$name-mask.png"
             differ=0
         else
-            convert "$work/$name-mask.png" -scale "${WIDTH}x$HEIGHT!" "$work/ref.png"
+            convert "$work/$name-mask.png" -sample "${WIDTH}x$HEIGHT!" "$work/ref.png"
             differ=$(compare -metric AE "$work/ref.png" "$work/mask.png" null: 2>&1 || true)
         fi
-        [ "$greens" -eq 0 ] && [ "${differ%%.*}" -le $((area / 50)) ]
+        [ "$greens" -eq 0 ] && [ "${differ%%.*}" -le $((area / 200)) ]
     }
     wait_for 30 drawn || true
     [ -z "$shots" ] || cp "$crop" "$shots/$name-$scale.png"
     [ "$greens" -eq 0 ] || fail "\"$title\" at scale $scale: $greens key-green pixels"
-    [ "${differ%%.*}" -le $((area / 50)) ] ||
+    [ "${differ%%.*}" -le $((area / 200)) ] ||
         fail "\"$title\" at scale $scale: $differ of $area pixels are not shown as at scale 1"
     echo "ok: \"$title\" at scale $scale: ${WIDTH}x$HEIGHT, no key green, $differ pixels differ from scale 1"
 }

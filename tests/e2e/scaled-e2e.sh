@@ -4,7 +4,8 @@
 # are drawn whole at the scaled size, with no key-green pixel. Each window's screenshot at a
 # scale, split into what shows the desktop (magenta here) and what shows the window, must match the
 # same window at scale 1 scaled up without smoothing, but for a pixel here and there where the
-# rounding of a fractional scale falls otherwise (at most 1 in 200). Screenshots go to SHOTS when given.
+# rounding of a fractional scale falls otherwise (at most 1 in 200). Screenshots go to SHOTS
+# when given.
 # Usage: scaled-e2e.sh MALLOWKIN BRAMBLET E2E_TOOL [SHOTS]
 set -euo pipefail
 mallowkin=$1

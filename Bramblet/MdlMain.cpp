@@ -11,6 +11,7 @@
 #include "platform/Sound.h"
 #include "platform/TrayIcon.h"
 #include "platform/VbError.h"
+#include "platform/qt/KeyColourShape.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -182,7 +183,7 @@ void SetTranslucent(QWidget* window, QRgb colourKey, int alpha, std::uint8_t fla
             if (auto* buddy = dynamic_cast<FrmMain*>(window))
                 buddy->setKeyColourShaping(true);
             else
-                window->setMask(opaqueRegion(window->grab().toImage()));
+                platform::setDeviceShape(window, opaqueRegion(window->grab().toImage()));
         }
     } catch (const platform::VbError& error) {
         platform::Dialogs::get().messageBox(

@@ -2,10 +2,12 @@
 #include "MdlMain.h"
 
 #include "platform/Desktop.h"
+#include "platform/Monitors.h"
 #include "platform/Random.h"
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace mallowkin {
 
@@ -19,9 +21,18 @@ template <class Step> void ignoringFailure(Step&& step) {
     }
 }
 
-QSizeF screenTwips() {
-    const QSize screen = platform::Desktop::get().screenSize();
-    return QSizeF(screen.width() * double(TwipsPerPixel), screen.height() * double(TwipsPerPixel));
+// The edges of the monitor the buddy stands on, in twips; nothing without a monitor.
+struct ScreenTwips {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+std::optional<ScreenTwips> screenTwips(const FrmMain& frm) {
+    const QRect monitor = platform::monitorOf(platform::Desktop::get().monitors(), frm.geometry());
+    if (monitor.isNull())
+        return std::nullopt;
+    const double t = TwipsPerPixel;
+    return ScreenTwips{monitor.x() * t, monitor.y() * t, (monitor.x() + monitor.width()) * t,
+                       (monitor.y() + monitor.height()) * t};
 }
 
 // A minimised buddy comes straight back, and says so.
@@ -37,21 +48,25 @@ void restoreIfMinimised(FrmMain& frm) {
 
 void FrmMain::Tmr_Error_Timer() {
     ignoringFailure([this] { restoreIfMinimised(*this); });
-    ignoringFailure([this] {
-        if (leftTwips() < 0)
-            moveTwips(2, topTwips());
+    // The whole window stays on the monitor it stands on.
+    const std::optional<ScreenTwips> screen = screenTwips(*this);
+    if (!screen)
+        return;
+    ignoringFailure([&] {
+        if (leftTwips() < screen->left)
+            moveTwips(screen->left + 2, topTwips());
     });
-    ignoringFailure([this] {
-        const float room = static_cast<float>(screenTwips().width() - widthTwips());
+    ignoringFailure([&] {
+        const float room = static_cast<float>(screen->right - widthTwips());
         if (room < leftTwips())
             moveTwips(room, topTwips());
     });
-    ignoringFailure([this] {
-        if (topTwips() < 0)
-            moveTwips(leftTwips(), 2);
+    ignoringFailure([&] {
+        if (topTwips() < screen->top)
+            moveTwips(leftTwips(), screen->top + 2);
     });
-    ignoringFailure([this] {
-        const float room = static_cast<float>(screenTwips().height() - heightTwips());
+    ignoringFailure([&] {
+        const float room = static_cast<float>(screen->bottom - heightTwips());
         if (room < topTwips())
             moveTwips(leftTwips(), room);
     });
@@ -66,23 +81,27 @@ void FrmMain::Tmr_Float_Timer() {
     int dx = 0, dy = 0;
     ignoringFailure([&] { dy = static_cast<int>(std::floor(random.next() * 50 - 25)); });
     ignoringFailure([&] { dx = static_cast<int>(std::floor(random.next() * 50 - 25)); });
+    // The monitor it stood on before the drift, which the guard has kept it on.
+    const std::optional<ScreenTwips> screen = screenTwips(*this);
     ignoringFailure([&] { moveTwips(leftTwips() + dx, topTwips() + dy); });
-    // Only an edge that has left the screen is caught here; the guard pulls in the rest.
-    ignoringFailure([this] {
-        if (leftTwips() < 0)
-            moveTwips(2, topTwips());
+    // Only an edge that has left that monitor is caught here; the guard pulls in the rest.
+    if (!screen)
+        return;
+    ignoringFailure([&] {
+        if (leftTwips() < screen->left)
+            moveTwips(screen->left + 2, topTwips());
     });
-    ignoringFailure([this] {
-        if (leftTwips() > screenTwips().width())
-            moveTwips(screenTwips().width() - widthTwips(), topTwips());
+    ignoringFailure([&] {
+        if (leftTwips() > screen->right)
+            moveTwips(screen->right - widthTwips(), topTwips());
     });
-    ignoringFailure([this] {
-        if (topTwips() < 0)
-            moveTwips(leftTwips(), 2);
+    ignoringFailure([&] {
+        if (topTwips() < screen->top)
+            moveTwips(leftTwips(), screen->top + 2);
     });
-    ignoringFailure([this] {
-        if (topTwips() > screenTwips().height())
-            moveTwips(leftTwips(), screenTwips().height() - heightTwips());
+    ignoringFailure([&] {
+        if (topTwips() > screen->bottom)
+            moveTwips(leftTwips(), screen->bottom - heightTwips());
     });
 }
 

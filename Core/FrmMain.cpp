@@ -182,8 +182,9 @@ void SetTranslucent(QWidget* window, QRgb colourKey, int alpha, std::uint8_t fla
                 buddy->setKeyColourShaping(true);
             } else {
                 // Other windows are shaped once from what they show when they load.
+                // The grab holds the window's device pixels, as the screen will show them.
                 QRegion shape = opaqueRegion(window->grab().toImage());
-                window->setMask(shape.isEmpty() ? nothingShown() : shape);
+                platform::setDeviceShape(window, shape.isEmpty() ? nothingShown() : shape);
             }
         }
     });

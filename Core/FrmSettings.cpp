@@ -10,6 +10,7 @@
 #include "platform/NativePath.h"
 #include "platform/SettingsStore.h"
 #include "platform/StartupList.h"
+#include "platform/qt/KeyColourShape.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -23,8 +24,8 @@ namespace mallowkin {
 namespace {
 
 const QString StartupName = QStringLiteral("Mallowkin");
-const QColor FaceColour(0xEC, 0xEC, 0xE6);     // &HE6ECEC
-const QColor ListColour(0xC0, 0xC0, 0xFF);     // &HFFC0C0
+const QColor FaceColour(0xEC, 0xEC, 0xE6);       // &HE6ECEC
+const QColor ListColour(0xC0, 0xC0, 0xFF);       // &HFFC0C0
 const QColor ListBorderColour(0x80, 0x80, 0x80); // &H808080
 
 QString setting(const QString& section, const QString& key, const QString& fallback) {
@@ -47,12 +48,17 @@ template <class Step> void guarded(Step step) {
 // A page: a borderless picture box showing the page picture.
 class PicturePage : public QWidget {
 public:
-    explicit PicturePage(QWidget* parent) : QWidget(parent), picture_(QStringLiteral(":/mallowkin/skins/SettingsPage.png")) {}
+    explicit PicturePage(QWidget* parent)
+        : QWidget(parent), picture_(QStringLiteral(":/mallowkin/skins/SettingsPage.png")) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.drawPixmap(0, 0, picture_);
+        const qreal ratio = devicePixelRatioF();
+        if (ratio == 1.0)
+            p.drawPixmap(0, 0, picture_);
+        else
+            p.drawImage(0, 0, platform::deviceImage(picture_.toImage(), ratio));
     }
 
 private:
@@ -62,7 +68,8 @@ private:
 } // namespace
 
 FrmSettings::FrmSettings()
-    : SkinnedForm(QStringLiteral("Mallowkin Settings"), 11505, 7140, QStringLiteral(":/mallowkin/skins/Settings.png")) {
+    : SkinnedForm(QStringLiteral("Mallowkin Settings"), 11505, 7140,
+                  QStringLiteral(":/mallowkin/skins/Settings.png")) {
     setObjectName(QStringLiteral("FrmSettings"));
 
     // Pages lie outside the visible part of the window until one is shown.
@@ -111,8 +118,10 @@ FrmSettings::FrmSettings()
 
     addLabel(PicExtra, QStringLiteral("Events"), 60, 30, 2000, 240, true);
     // Each list's caption ends just left of it.
-    addLabel(PicExtra, QStringLiteral("Sleep time"), 60, 345, 855, 240)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    addLabel(PicExtra, QStringLiteral("Wakeup time"), 1935, 345, 1050, 240)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addLabel(PicExtra, QStringLiteral("Sleep time"), 60, 345, 855, 240)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addLabel(PicExtra, QStringLiteral("Wakeup time"), 1935, 345, 1050, 240)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (SComboBox** combo : {&Combo1, &Combo2}) {
         *combo = new SComboBox(PicExtra);
         (*combo)->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
@@ -162,9 +171,12 @@ XPButton* FrmSettings::addTab(const QString& caption, int left, int width, int s
 
 int FrmSettings::checkValue(const QCheckBox* box) {
     switch (box->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
     }
 }
 

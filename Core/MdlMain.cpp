@@ -346,11 +346,15 @@ void FlyIn() {
     frm.setPicture(inFolder("\\Buddies\\Images\\Rnd\\Fly.gif"));
     const DescriptionBounds bounds = DescriptionBounds::ofUnpackedBuddy();
     for (float x = -1000; x <= 7100; x += 150) {
-        const double screenHeight = platform::Desktop::get().screenSize().height() * double(TwipsPerPixel);
+        // Across the primary monitor, wherever it lies on the desktop.
+        const std::vector<QRect> monitors = platform::Desktop::get().monitors();
+        const QRect primary = monitors.empty() ? QRect() : monitors.front();
+        const double left = primary.x() * double(TwipsPerPixel);
+        const double top = (primary.y() + primary.height() / 2.0) * double(TwipsPerPixel);
         const float width = CSng(description(reader, "Picture", "Width"));
         const float height = CSng(description(reader, "Picture", "Height"));
         bounds.checkPictureSize(width, height);
-        frm.moveTwips(x, screenHeight / 2, width, height);
+        frm.moveTwips(left + x, top, width, height);
         WaitMs(5);
     }
 }

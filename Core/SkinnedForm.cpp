@@ -3,6 +3,7 @@
 #include "FrmMain.h"
 
 #include "chameleonButton.h"
+#include "platform/qt/KeyColourShape.h"
 #include "platform/qt/WindowOwner.h"
 
 #include <QCloseEvent>
@@ -14,7 +15,9 @@
 #include <cmath>
 
 // The windows' pictures, credits and music live in a static library: register them by hand.
-static void initWindowResources() { Q_INIT_RESOURCE(windows); }
+static void initWindowResources() {
+    Q_INIT_RESOURCE(windows);
+}
 
 namespace mallowkin {
 
@@ -29,7 +32,9 @@ SkinnedForm::SkinnedForm(const QString& caption, int widthTwips, int heightTwips
     setSizeTwips(widthTwips, heightTwips);
 }
 
-int SkinnedForm::px(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
+int SkinnedForm::px(double twips) {
+    return static_cast<int>(std::lround(twips / TwipsPerPixel));
+}
 
 QRect SkinnedForm::twipsRect(int left, int top, int width, int height) {
     return {px(left), px(top), px(width), px(height)};
@@ -43,7 +48,9 @@ QFont SkinnedForm::designFont(const QString& family, double points, bool bold) {
     return font;
 }
 
-void SkinnedForm::setSizeTwips(int widthTwips, int heightTwips) { setFixedSize(px(widthTwips), px(heightTwips)); }
+void SkinnedForm::setSizeTwips(int widthTwips, int heightTwips) {
+    setFixedSize(px(widthTwips), px(heightTwips));
+}
 
 void SkinnedForm::centreOnScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -82,10 +89,12 @@ QLabel* SkinnedForm::addCloseSpot(int leftTwips, int topTwips) {
     return closeSpot_;
 }
 
-void SkinnedForm::dragBy(QWidget* area) { area->installEventFilter(this); }
+void SkinnedForm::dragBy(QWidget* area) {
+    area->installEventFilter(this);
+}
 
-QLabel* SkinnedForm::addLabel(QWidget* parent, const QString& text, int leftTwips, int topTwips, int widthTwips,
-                              int heightTwips, bool bold) {
+QLabel* SkinnedForm::addLabel(QWidget* parent, const QString& text, int leftTwips, int topTwips,
+                              int widthTwips, int heightTwips, bool bold) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(twipsRect(leftTwips, topTwips, widthTwips, heightTwips));
     label->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, bold));
@@ -120,10 +129,18 @@ chameleonButton* SkinnedForm::addButton(QWidget* parent, const QString& caption,
 void SkinnedForm::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0, 255, 0));
-    p.drawPixmap(0, 0, skin_);
+    // On a scaled screen the skin is scaled without smoothing: its edge stays as sharp as the
+    // shape traced from it.
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1.0)
+        p.drawPixmap(0, 0, skin_);
+    else
+        p.drawImage(0, 0, platform::deviceImage(skin_.toImage(), ratio));
 }
 
-void SkinnedForm::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void SkinnedForm::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 void SkinnedForm::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton)
@@ -148,7 +165,8 @@ bool SkinnedForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseButtonPress)
         return true; // the press belongs to a drag that may follow
-    if (event->type() == QEvent::MouseMove && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+    if (event->type() == QEvent::MouseMove &&
+        (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
         startDrag();
         return true;
     }

@@ -3,7 +3,6 @@
 #include "Service.h"
 
 #include <QRect>
-#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -18,12 +17,12 @@ using WindowId = std::uint64_t;
 struct DesktopWindow {
     WindowId id = 0;
     QString title;
-    bool visible = false;   // shown: mapped, and not minimised
-    WindowId parent = 0;    // a window it is embedded in (none for ordinary top-level windows)
-    WindowId owner = 0;     // the window it belongs to (transient for), 0 when none
+    bool visible = false;    // shown: mapped, and not minimised
+    WindowId parent = 0;     // a window it is embedded in (none for ordinary top-level windows)
+    WindowId owner = 0;      // the window it belongs to (transient for), 0 when none
     bool toolWindow = false; // a palette, panel or other window kept off the task list
     bool appWindow = false;  // asks for an entry in the task list even when owned
-    QRect rect;             // outer rectangle, frame included, in logical screen pixels
+    QRect rect;              // outer rectangle, frame included, in logical screen pixels
 };
 
 // The desktop and the other programs' windows on it.
@@ -36,8 +35,9 @@ public:
     // The outer rectangle of one window, frame included, in logical screen pixels; nothing when
     // there is no such window (any more).
     virtual std::optional<QRect> windowRect(WindowId window) = 0;
-    // The primary screen's size in logical pixels.
-    virtual QSize screenSize() = 0;
+    // Every monitor's rectangle in logical pixels, the primary first. The desktop is their
+    // union, which may have gaps where monitors of different sizes meet.
+    virtual std::vector<QRect> monitors() = 0;
     // Whether any mouse button is held down now, wherever the pointer is (also during a move
     // that the window manager runs).
     virtual bool mouseButtonDown() = 0;

@@ -24,6 +24,51 @@ TEST(WindowGuard, KeepsTheWholeBuddyOnTheScreen) {
     EXPECT_TRUE(rt.fakes.sound.commands.empty());
 }
 
+// Two monitors of different sizes: the primary 1920 x 1080 on the left (28800 x 16200 twips),
+// a 1280 x 800 one on its right with its bottom on the same line (twips: left 28800, top 4200,
+// right 48000, bottom 16200). Above the right one lies a gap that belongs to neither.
+const std::vector<QRect> twoMonitors = {QRect(0, 0, 1920, 1080), QRect(1920, 280, 1280, 800)};
+
+TEST(WindowGuard, KeepsTheBuddyOnTheMonitorItStandsOnNeverInAGap) {
+    struct Case {
+        const char* what;
+        double left, top;
+        double wantLeft, wantTop;
+    } cases[] = {
+        {"inside the right monitor", 30000, 6000, 30000, 6000},
+        {"past the right monitor's right edge", 47500, 6000, 46800, 6000},
+        {"above the right monitor's top, centre on it", 30000, 4100, 30000, 4202},
+        {"centre in the gap, partly on the right monitor", 30000, 3600, 30000, 4202},
+        {"past the bottom, partly on the right monitor", 30000, 15800, 30000, 15300},
+        {"wholly in the gap: back on the primary", 35000, 1000, 27600, 1000},
+        {"across the border, centre on the left", 28000, 6000, 27600, 6000},
+        {"across the border, centre on the right", 28500, 6000, 28802, 6000},
+        {"past the primary's bottom", 3000, 15800, 3000, 15300},
+    };
+    Runtime rt;
+    rt.fakes.desktop.monitorRects = twoMonitors;
+    FrmMain& frm = stillBuddy(rt);
+    for (const auto& c : cases) {
+        frm.moveTwips(c.left, c.top);
+        frm.Tmr_Error_Timer();
+        EXPECT_EQ(frm.leftTwips(), c.wantLeft) << c.what;
+        EXPECT_EQ(frm.topTwips(), c.wantTop) << c.what;
+    }
+}
+
+TEST(WindowGuard, ABuddyWhoseMonitorWasRemovedComesBackToThePrimary) {
+    Runtime rt;
+    rt.fakes.desktop.monitorRects = twoMonitors;
+    FrmMain& frm = stillBuddy(rt);
+    frm.moveTwips(40000, 6000);
+    frm.Tmr_Error_Timer();
+    ASSERT_EQ(frm.leftTwips(), 40000) << "at home on the right monitor";
+    rt.fakes.desktop.monitorRects = {twoMonitors.front()};
+    frm.Tmr_Error_Timer();
+    EXPECT_EQ(frm.leftTwips(), 27600);
+    EXPECT_EQ(frm.topTwips(), 6000);
+}
+
 TEST(WindowGuard, AMinimisedBuddyIsRestoredWithinTwoSecondsAndAnnoyed) {
     Runtime rt;
     FrmMain& frm = stillBuddy(rt);
@@ -62,6 +107,32 @@ TEST(Float, DriftsUpToTwentyFiveTwipsAndCatchesOnlyEdgesThatLeftTheScreen) {
         EXPECT_EQ(frm.leftTwips(), c.wantLeft) << c.left << "," << c.top;
         EXPECT_EQ(frm.topTwips(), c.wantTop) << c.left << "," << c.top;
         EXPECT_EQ(rt.fakes.random.left(), 0u);
+    }
+}
+
+TEST(Float, StaysOnTheMonitorItStandsOn) {
+    struct Case {
+        const char* what;
+        double left, top;
+        double uy, ux;
+        double wantLeft, wantTop;
+    } cases[] = {
+        {"drifts on the right monitor", 30000, 6000, 0.0, 0.999, 30024, 5975},
+        {"left edge off the right monitor", 28810, 6000, 0.5, 0.0, 28802, 6000},
+        {"top edge into the gap above the right monitor", 30000, 4210, 0.0, 0.5, 30000, 4202},
+        {"past the right monitor's right edge only in part", 47500, 6000, 0.5, 0.999, 47524, 6000},
+        {"left edge past the right monitor's right edge", 47990, 6000, 0.5, 0.999, 46800, 6000},
+        {"top edge past the right monitor's bottom", 30000, 16190, 0.999, 0.5, 30000, 15300},
+    };
+    Runtime rt;
+    rt.fakes.desktop.monitorRects = twoMonitors;
+    FrmMain& frm = stillBuddy(rt);
+    for (const auto& c : cases) {
+        frm.moveTwips(c.left, c.top);
+        rt.fakes.random.script({c.uy, c.ux});
+        frm.Tmr_Float_Timer();
+        EXPECT_EQ(frm.leftTwips(), c.wantLeft) << c.what;
+        EXPECT_EQ(frm.topTwips(), c.wantTop) << c.what;
     }
 }
 

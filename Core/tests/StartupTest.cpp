@@ -23,9 +23,10 @@ std::vector<std::string> split(const std::string& text, const std::string& sep) 
 // Records every position the window is moved to, in pixels.
 struct MoveRecorder : QObject {
     std::vector<QPoint> moves;
+    int row = 384; // half the primary monitor's height, on the desktop
     bool eventFilter(QObject*, QEvent* e) override {
         // Only the fly-in's row: showing the window reports its design place first.
-        if (e->type() == QEvent::Move && static_cast<QMoveEvent*>(e)->pos().y() == 384)
+        if (e->type() == QEvent::Move && static_cast<QMoveEvent*>(e)->pos().y() == row)
             moves.push_back(static_cast<QMoveEvent*>(e)->pos());
         return false;
     }
@@ -135,7 +136,7 @@ TEST(Startup, FlyInCrossesTheScreenIn55StepsAndRestsAt7100Twips) {
     Runtime rt;
     rt.description.flyIn = "True";
     rt.store("Form", "Left", "4500");
-    rt.fakes.desktop.screen = QSize(1024, 768);
+    rt.fakes.desktop.monitorRects = {QRect(0, 0, 1024, 768)};
     MoveRecorder recorder;
     MdlMain::frmMain().installEventFilter(&recorder);
     const auto before = rt.fakes.clock.elapsed();
@@ -154,6 +155,23 @@ TEST(Startup, FlyInCrossesTheScreenIn55StepsAndRestsAt7100Twips) {
     EXPECT_EQ(rt.fakes.sound.commands.at(2), "play " + fly);
     EXPECT_EQ(rt.fakes.sound.commands.size(), 3u) << "no \"open\" sound after a fly-in";
     EXPECT_EQ(rt.setting("Form", "Left"), "4500") << "a fly-in leaves the saved place alone";
+}
+
+TEST(Startup, FlyInEndsOnThePrimaryMonitorWhereverItLies) {
+    Runtime rt;
+    rt.description.flyIn = "True";
+    // The primary monitor on the right, lower and smaller than the one on its left.
+    rt.fakes.desktop.monitorRects = {QRect(1920, 280, 1280, 800), QRect(0, 0, 1920, 1080)};
+    MoveRecorder recorder;
+    recorder.row = 280 + 400;
+    MdlMain::frmMain().installEventFilter(&recorder);
+    ASSERT_FALSE(rt.startup());
+
+    ASSERT_EQ(recorder.moves.size(), 55u);
+    EXPECT_EQ(recorder.moves.front(), QPoint(1920 - 67, 280 + 400));
+    EXPECT_EQ(recorder.moves.back(), QPoint(1920 + 473, 280 + 400));
+    EXPECT_EQ(MdlMain::frmMain().leftTwips(), 1920 * 15 + 7100);
+    EXPECT_EQ(MdlMain::frmMain().topTwips(), (280 + 400) * 15);
 }
 
 TEST(Startup, FlyInNeedsBothTheSettingAndTheExactWordTrue) {

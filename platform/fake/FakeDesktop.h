@@ -4,7 +4,7 @@
 
 namespace platform::fake {
 
-// A scripted desktop: the test sets the windows (topmost first), the foreground and the screen.
+// A scripted desktop: the test sets the windows (topmost first), the foreground and the monitors.
 class FakeDesktop : public Desktop {
 public:
     std::vector<DesktopWindow> topLevelWindows() override {
@@ -18,13 +18,13 @@ public:
                 return w.rect;
         return std::nullopt;
     }
-    QSize screenSize() override { return screen; }
+    std::vector<QRect> monitors() override { return monitorRects; }
     bool mouseButtonDown() override { return buttonDownPolls > 0 ? (--buttonDownPolls, true) : false; }
     void keepOffTaskList(WindowId window) override { offTaskList.push_back(window); }
 
     std::vector<DesktopWindow> windows;
     WindowId foreground = 0;
-    QSize screen{1024, 768};
+    std::vector<QRect> monitorRects{QRect(0, 0, 1024, 768)}; // the primary first
     int scans = 0;
     int buttonDownPolls = 0; // how many more polls find a button held down
     std::vector<WindowId> offTaskList;

@@ -30,12 +30,15 @@ BuddyWindow::BuddyWindow(const QString& title)
 }
 
 void BuddyWindow::moveTwips(double left, double top, double width, double height) {
+    const QSize before = size();
     setGeometry(px(left), px(top), px(width), px(height));
     setLeft_ = left;
     setTop_ = top;
     setAt_ = pos();
     placedAt_ = pos();
-    refreshShape();
+    // The shape lies in the window's own pixels: only a new size changes it.
+    if (size() != before)
+        refreshShape();
 }
 
 void BuddyWindow::moveTwips(double left, double top) {
@@ -57,6 +60,7 @@ void BuddyWindow::setKeyColourShaping(bool on) {
 
 void BuddyWindow::showFrame(const QImage& image, const QRegion& shape) {
     image_ = image;
+    deviceImage_ = deviceImage(image, devicePixelRatioF());
     frameShape_ = shape;
     refreshShape();
     update();
@@ -78,12 +82,23 @@ void BuddyWindow::refreshShape() {
     } done{refreshing_};
     if (!shaping_) {
         if (!appliedShape_.isEmpty())
-            clearMask();
+            setDeviceShape(this, QRegion());
         appliedShape_ = QRegion();
         return;
     }
-    QRegion shape = frameShape_ & rect();
-    if (label_ && label_->isVisibleTo(this)) {
+    const qreal ratio = devicePixelRatioF();
+    QRegion shape;
+    if (ratio != 1.0) {
+        // On a scaled screen the shape is taken from the window as the screen shows it, in its
+        // device pixels: the picture drawn pixel for pixel, the label's letters as drawn there.
+        grabbing_ = true;
+        const QImage shown = grab().toImage();
+        grabbing_ = false;
+        shape = opaqueRegion(shown);
+    } else {
+        shape = frameShape_ & rect();
+    }
+    if (ratio == 1.0 && label_ && label_->isVisibleTo(this)) {
         QImage letters(label_->size(), QImage::Format_RGB32);
         letters.fill(KeyColour);
         label_->render(&letters, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -94,7 +109,7 @@ void BuddyWindow::refreshShape() {
     if (shape == appliedShape_)
         return;
     appliedShape_ = shape;
-    setMask(shape);
+    setDeviceShape(this, shape);
 }
 
 bool BuddyWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -121,7 +136,7 @@ void BuddyWindow::showEvent(QShowEvent* event) {
 }
 
 void BuddyWindow::paintEvent(QPaintEvent*) {
-    if (checkPlacement_) {
+    if (checkPlacement_ && !grabbing_) {
         // While a window manager frames the window, the toolkit can take the frame's first
         // corner for the window's place and never hear otherwise: ask for the place again, which
         // the window manager answers with where the window really is.
@@ -131,8 +146,13 @@ void BuddyWindow::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgb(KeyColour));
+    // On a scaled screen the picture is scaled without smoothing, so its edge stays as sharp
+    // as the shape.
+    const qreal ratio = devicePixelRatioF();
+    if (!image_.isNull() && deviceImage_.devicePixelRatio() != ratio)
+        deviceImage_ = deviceImage(image_, ratio);
     if (!image_.isNull())
-        painter.drawImage(0, 0, image_);
+        painter.drawImage(0, 0, deviceImage_);
 }
 
 } // namespace platform

@@ -35,7 +35,7 @@ public:
 
     // Shape the window by its key colour from now on (or show it whole again).
     void setKeyColourShaping(bool on);
-    // The shape last given to the window; empty while it is shown whole.
+    // The shape last given to the window, in its device pixels; empty while it is shown whole.
     const QRegion& shape() const { return appliedShape_; }
 
 protected:
@@ -54,10 +54,12 @@ protected:
 
 private:
     QImage image_;
+    QImage deviceImage_; // the picture at the screen's scale
     QRegion frameShape_;
     QLabel* label_ = nullptr;
     bool shaping_ = false;
     bool refreshing_ = false;
+    bool grabbing_ = false;
     QRegion appliedShape_;
     // The last place set in twips and the pixel place it became.
     double setLeft_ = 0, setTop_ = 0;

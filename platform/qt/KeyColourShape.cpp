@@ -27,4 +27,13 @@ QRegion opaqueRegion(const QImage& source) {
     return region;
 }
 
+QImage deviceImage(const QImage& image, qreal ratio) {
+    if (ratio == 1.0 || image.isNull())
+        return image;
+    QImage scaled = image.scaled(qRound(image.width() * ratio), qRound(image.height() * ratio),
+                                 Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
+}
+
 } // namespace platform

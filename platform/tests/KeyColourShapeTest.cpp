@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 TEST(KeyColourShape, LeavesOutExactlyTheKeyGreen) {
     // One pixel per case in a row of ten; the rest of the row is key green.
     const struct {
@@ -33,4 +35,29 @@ TEST(KeyColourShape, JoinsRunsOfShownPixels) {
         image.setPixel(x, 0, 0xFF804020);
     image.setPixel(0, 1, 0xFF804020);
     EXPECT_EQ(platform::opaqueRegion(image), QRegion(1, 0, 3, 1) + QRegion(5, 0, 1, 1) + QRegion(0, 1, 1, 1));
+}
+
+TEST(KeyColourShape, ScalesPicturesForTheScreenWithoutMixingInTheKey) {
+    // A figure of two colours on the key, with edges at odd places.
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(0xFF00FF00);
+    for (int x = 1; x < 6; ++x)
+        for (int y = 1; y < 4; ++y)
+            image.setPixel(x, y, x < 3 ? 0xFF202020 : 0xFFF0E0D0);
+    const struct {
+        qreal ratio;
+        QSize size;
+    } cases[] = {{1.0, {7, 5}}, {1.5, {11, 8}}, {2.0, {14, 10}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        const QImage scaled = platform::deviceImage(image, c.ratio);
+        EXPECT_EQ(scaled.size(), c.size);
+        EXPECT_EQ(scaled.devicePixelRatio(), c.ratio);
+        std::set<QRgb> colours;
+        for (int y = 0; y < scaled.height(); ++y)
+            for (int x = 0; x < scaled.width(); ++x)
+                colours.insert(scaled.pixel(x, y) | 0xFF000000);
+        // The key and both colours of the figure, and nothing mixed from them.
+        EXPECT_EQ(colours, (std::set<QRgb>{0xFF00FF00, 0xFF202020, 0xFFF0E0D0}));
+    }
 }

@@ -269,10 +269,4 @@ void X11Desktop::keepOffTaskList(WindowId window) {
     std::free(xcb_get_input_focus_reply(c->xcb, xcb_get_input_focus(c->xcb), nullptr));
 }
 
-QSize X11Desktop::screenSize() {
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        return screen->size();
-    return {};
-}
-
 } // namespace platform

@@ -16,7 +16,7 @@ public:
     std::vector<DesktopWindow> topLevelWindows() override;
     WindowId foregroundWindow() override;
     std::optional<QRect> windowRect(WindowId window) override;
-    QSize screenSize() override;
+    std::vector<QRect> monitors() override;
     bool mouseButtonDown() override;
     void keepOffTaskList(WindowId window) override;
 

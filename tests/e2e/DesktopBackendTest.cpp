@@ -96,7 +96,7 @@ TEST(X11Desktop, ReadsOtherProgramsWindowsAsTheBuddyNeedsThem) {
     if (!desktop.start())
         GTEST_SKIP() << "needs a desktop (desktop-session.sh), xdotool and xmessage";
     platform::Desktop& backend = platform::Desktop::get();
-    EXPECT_EQ(backend.screenSize(), QSize(1024, 768));
+    EXPECT_EQ(backend.monitors(), std::vector<QRect>{QRect(0, 0, 1024, 768)});
 
     platform::WindowId old = 0;
     ASSERT_TRUE(waitUntil([&] {

@@ -3,20 +3,24 @@
 # openbox as the window manager and, with --tray, trayer as the notification area. Home,
 # configuration and runtime folders are fresh temporary ones. Everything started here is ended
 # afterwards; the command's exit status is the script's.
-# Usage: desktop-session.sh [--tray] [--size WxH] COMMAND [ARGS...]
+# With --two-monitors the screen is split into two monitors side by side, "L" (the primary, on
+# the left) and "R", each half of it; `xrandr --delmonitor R` then takes one away.
+# Usage: desktop-session.sh [--tray] [--size WxH] [--two-monitors] COMMAND [ARGS...]
 # Works as root and without any display (CI).
 set -euo pipefail
 tray=0
 size=1024x768
+two_monitors=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --tray) tray=1; shift ;;
     --size) size=$2; shift 2 ;;
+    --two-monitors) two_monitors=1; shift ;;
     --) shift; break ;;
     *) break ;;
     esac
 done
-[ $# -gt 0 ] || { echo "usage: $0 [--tray] [--size WxH] COMMAND [ARGS...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 [--tray] [--size WxH] [--two-monitors] COMMAND [ARGS...]" >&2; exit 2; }
 
 session=$(mktemp -d)
 pids=()
@@ -87,6 +91,18 @@ if [ "$tray" = 1 ]; then
     pids+=($!)
     has_tray() { xwininfo -root -tree | grep -qi trayer; }
     wait_for 50 has_tray || echo "desktop-session: no tray window yet" >&2
+fi
+
+if [ "$two_monitors" = 1 ]; then
+    # RandR monitors on the one screen of Xvfb, which Qt and openbox take for two heads (its
+    # +xinerama puts every screen at 0,0). Sizes in millimetres at 96 dots per inch. Set once
+    # openbox holds the server: a server whose last client leaves starts afresh, without them.
+    half=$((${size%x*} / 2))
+    height=${size#*x}
+    mm() { echo $(($1 * 254 / 960)); }
+    xrandr --setmonitor L "$half/$(mm "$half")x$height/$(mm "$height")+0+0" screen >/dev/null
+    xrandr --setmonitor R "$half/$(mm "$half")x$height/$(mm "$height")+$half+0" none >/dev/null
+    xrandr --output screen --primary
 fi
 
 set +e

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The buddy on a desktop of two monitors side by side, "L" (the primary) and "R", 1280 x 800
+# each (run inside desktop-session.sh --size 2560x800 --two-monitors): placed on the right
+# monitor it stays there while the guard and the float run, it docks on a window there, and it
+# comes back to the primary when the right monitor is taken away.
+# Usage: monitors-e2e.sh MALLOWKIN E2E_TOOL
+set -euo pipefail
+mallowkin=$1
+tool=$2
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/mallowkin.log" ] && sed 's/^/  mallowkin: /' "$work/mallowkin.log" >&2
+    [ -f "$prog/Debug.log" ] && sed 's/^/  Debug.log: /' "$prog/Debug.log" >&2
+    exit 1
+}
+source "$(dirname "$0")/e2e-lib.sh"
+[ "$(xrandr --listmonitors | head -n1)" = "Monitors: 2" ] || fail "needs two monitors: $(xrandr --listmonitors)"
+
+stage_mallowkin "$mallowkin" "$tool"
+export SDL_AUDIODRIVER=dummy
+# Midday in the buddy's time zone: awake, and no full hour shows the clock meanwhile.
+now=$((10#$(date -u +%H) * 60 + 10#$(date -u +%M)))
+shift_min=$(((12 * 60 + 30 - now + 1440) % 1440))
+[ "$shift_min" -gt 720 ] && shift_min=$((shift_min - 1440))
+if [ "$shift_min" -ge 0 ]; then sign=-; else sign=+; shift_min=$((-shift_min)); fi
+export TZ="MKT${sign}$((shift_min / 60)):$(printf %02d $((shift_min % 60)))"
+
+client() { # window: its client area's left top width height on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+# start SETTINGS: Mallowkin with these settings; leaves its process in `mk` and its window in
+# `buddy`.
+start() {
+    printf '%b' "[File]\nEXEname=TestBuddy.exe\n$1" >"$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
+    "$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
+    mk=$!
+    pids+=("$mk")
+    buddy_window() { xdotool search --onlyvisible --pid "$mk" --name '^Mallowkin$' | head -n1 | grep .; }
+    wait_for 150 buddy_window || fail "no buddy window appeared"
+    buddy=$(buddy_window)
+}
+stop() {
+    kill "$mk"
+    wait_for 100 not_running "$mk" || fail "Mallowkin did not end"
+}
+# on_monitor X0 X1: the whole buddy lies between X0 and X1, and within the screen's height.
+on_monitor() {
+    local x y w h
+    read -r x y w h < <(client "$buddy")
+    [ "$x" -ge "$1" ] && [ $((x + w)) -le "$2" ] && [ "$y" -ge 0 ] && [ $((y + h)) -le 800 ]
+}
+
+echo "== free and floating on the right monitor for 10 s"
+# 1700, 300 pixels: 25500, 4500 twips.
+start '[Form]\nLeft=25500\nTop=4500\n[Dock]\nFree=True\nActive=False\n[Misc]\nFlyin=False\nFloat=True\n'
+placed() { [ "$(client "$buddy" | cut -d' ' -f1)" -ge 1680 ]; }
+wait_for 100 placed || fail "the buddy is not at its place on the right monitor: $(client "$buddy")"
+first=$(client "$buddy")
+moved=0
+end=$(($(date +%s%N) + 10000000000))
+while [ "$(date +%s%N)" -lt "$end" ]; do
+    on_monitor 1280 2560 || fail "the buddy left the right monitor: $(client "$buddy")"
+    [ "$(client "$buddy")" = "$first" ] || moved=1
+    sleep 0.2
+done
+[ "$moved" = 1 ] || fail "the buddy did not float: it stayed at $first"
+echo "ok: stayed on the right monitor, floating from $first to $(client "$buddy")"
+
+echo "== the right monitor goes away: back on the primary"
+xrandr --delmonitor R
+wait_for 100 on_monitor 0 1280 || fail "the buddy did not come back to the primary: $(client "$buddy")"
+echo "ok: back on the primary at $(client "$buddy")"
+stop
+xrandr --setmonitor R 1280/339x800/212+1280+0 none
+
+echo "== docked on a window on the right monitor"
+LC_ALL=C xmessage -title "Right window" -geometry 320x160+1700+400 right >/dev/null 2>&1 &
+pids+=($!)
+wait_for 100 xdotool search --name "^Right window$" || fail "no xmessage window"
+right=$(xdotool search --name "^Right window$" | head -n1)
+xdotool windowactivate --sync "$right"
+start '[Form]\nLeft=3000\nTop=4500\n[Dock]\nFree=False\nActive=True\n[Misc]\nFlyin=False\nFloat=False\n'
+dock_height=$(awk -F= '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == "[Dock]") } in_s && $1 == "Height" { print $2; exit }' \
+    "$prog/Buddies/Settings.ini")
+# On the window's top edge: its left edge on the window frame's, its bottom on the frame's top
+# moved down by the dock height (twips), rounded to whole pixels.
+sits_on_right() {
+    local x y w h fx fy l t want_y
+    read -r x y w h < <(client "$buddy")
+    read -r fx fy _ _ < <(client "$right")
+    read -r l _ t _ < <(xprop -id "$right" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    want_y=$(awk -v t="$((fy - ${t:-0}))" -v h="$h" -v d="$dock_height" 'BEGIN { v = (t * 15 - h * 15 + d) / 15;
+        printf "%d", (v < 0 ? -int(-v + 0.5) : int(v + 0.5)) }')
+    [ "$x" -eq $((fx - ${l:-0})) ] && [ "$y" -eq "$want_y" ]
+}
+wait_for 50 sits_on_right || fail "the buddy does not sit on the window: at $(client "$buddy"), window $(client "$right")"
+# Docked for a while: the guard, every 2 s, keeps it where it sits.
+sleep_until=$(($(date +%s%N) + 2500000000))
+while [ "$(date +%s%N)" -lt "$sleep_until" ]; do
+    sits_on_right || fail "the buddy was moved off the window: at $(client "$buddy")"
+    sleep 0.2
+done
+echo "ok: sits on the window on the right monitor at $(client "$buddy")"
+stop
+echo "monitors e2e: all checks passed"

@@ -5,6 +5,7 @@
 #include "ModuleReader.h"
 #include "SlotTable.h"
 #include "platform/ProfileApi.h"
+#include "platform/ProgramFolders.h"
 
 #include <cerrno>
 #include <cstring>
@@ -83,7 +84,9 @@ void extractModule(const std::string& modulePath) {
     if (!description)
         derived = deriveDescription(records);
 
-    BuddyFolderWriter writer(folderOf(modulePath));
+    // Beside the module in a program folder of one's own; an installed module is unpacked into
+    // the user's Buddies folder.
+    BuddyFolderWriter writer(platform::unpackFolderFor(folderOf(modulePath)));
     for (const Slot& slot : slotTable()) {
         if (!slot.asset.empty())
             writer.prepare(slot.asset);

@@ -178,13 +178,16 @@ std::string resolveInFolders(const ProgramFolders& folders, std::string_view lit
     const std::size_t end = path.find('/', 1);
     const std::string first = path.substr(1, end == std::string::npos ? std::string::npos : end - 1);
     if (first == "Buddies") {
-        makeUserFolder(folders.userData + "/Buddies");
+        // Files are read from the installed folder when the user has none of that name; folders
+        // (the Buddies folder, those "remove" clears) and whatever is to be written are the user's.
         const std::string own = folders.userData + path;
-        const bool folderItself = end == std::string::npos || end + 1 == path.size();
-        if (folderItself || exists(own))
+        if (exists(own))
             return own;
         const std::string installed = folders.data + path;
-        return exists(installed) ? installed : own;
+        if (path.back() != '/' && end != std::string::npos && exists(installed))
+            return installed;
+        makeUserFolder(folders.userData + "/Buddies");
+        return own;
     }
     if (first == "Debug.log") {
         makeUserFolder(folders.state);

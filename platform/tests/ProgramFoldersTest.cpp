@@ -104,7 +104,7 @@ TEST(ProgramFolders, PathsGoToTheFolderOfTheirKind) {
     f.userData = dir.file("data");
     f.state = dir.file("state");
     f.temp = dir.file("run");
-    fs::create_directories(dir.file("share/Buddies"));
+    fs::create_directories(dir.file("share/Buddies/Images"));
     fs::create_directories(dir.file("data/Buddies"));
     for (const char* file : {"share/Buddies/Ravenelle.exe", "share/Buddies/Both.exe", "data/Buddies/Both.exe",
                              "data/Buddies/Mine.exe"})
@@ -121,6 +121,7 @@ TEST(ProgramFolders, PathsGoToTheFolderOfTheirKind) {
         {"\\Buddies\\Images\\Normal/Blink/0.gif", "data/Buddies/Images/Normal/Blink/0.gif"},
         {"\\Buddies\\", "data/Buddies/"},
         {"Buddies", "data/Buddies"},
+        {"\\Buddies\\Images\\", "data/Buddies/Images/"}, // a folder to clear: never the installed one
         {"Debug.log", "state/Debug.log"},
         {"\\Credits.txt", "run/Credits.txt"},
         {"\\About.mp3", "run/About.mp3"},

@@ -2,8 +2,9 @@
 # Mallowkin installed under a read-only prefix, on a real desktop (run inside desktop-session.sh),
 # started by a user with a fresh home: the default buddy shows, unpacked into the user's data
 # folder; "debug" writes Debug.log in the user's state folder; Change Buddy lists the installed
-# buddy and one in the user's Buddies folder, and switching to each works; and the prefix is
-# exactly as installed afterwards (a listing of names, kinds, modes, sizes and times).
+# buddy and one in the user's Buddies folder, and switching to each works; Bramblet shows her
+# pictures from the prefix; and the prefix is exactly as installed afterwards (a listing of
+# names, kinds, modes, sizes and times).
 # As root, a folder without write permission is still writable, so the programs run as the user
 # "nobody" then; the listing before and after is compared either way.
 # Usage: installed-e2e.sh BUILD_DIR [SHOTS_DIR]
@@ -90,6 +91,7 @@ buddy_window() {
     done
     return 1
 }
+stored() { [ "$(setting File EXEname)" = "$1" ]; }
 shown_windows() { xdotool search --onlyvisible --class Mallowkin 2>/dev/null | wc -l; }
 unpacked() { cmp -s "$own/Settings.ini" "$1"; }
 
@@ -135,19 +137,39 @@ change_buddy() {
 
 echo "== Change Buddy lists the user's module below the installed one; switching to it works"
 change_buddy 2
-wait_for 150 test "$(setting File EXEname)" = Twin.exe || fail "EXEname is $(setting File EXEname), not Twin.exe"
+wait_for 150 stored Twin.exe || fail "EXEname is $(setting File EXEname), not Twin.exe"
 wait_for 100 unpacked "$own/Twin.ini" || fail "Twin.exe's description was not unpacked"
 wait_for 100 buddy_window || fail "no buddy window after the change"
 
 echo "== and back to the installed one"
 change_buddy 1
-wait_for 150 test "$(setting File EXEname)" = Ravenelle.exe || fail "EXEname is $(setting File EXEname), not Ravenelle.exe"
+wait_for 150 stored Ravenelle.exe || fail "EXEname is $(setting File EXEname), not Ravenelle.exe"
 wait_for 100 unpacked "$prefix/share/mallowkin/Buddies/Ravenelle.ini" || fail "Ravenelle was not unpacked again"
 has_box Mallowkin && fail "a message box is left: $(xdotool getwindowname "$(boxes Mallowkin | head -n1)")"
 running "$pid" || fail "the program ended"
 
 kill -TERM "$pid"
 wait_for 200 not_running "$pid" || fail "the program did not end on SIGTERM"
+
+echo "== Bramblet shows her pictures from the prefix"
+# She is 105 x 140 pixels; at 4500,1500 twips her middle is at 352,170.
+mkdir -p "$home/.config/Bramblet"
+printf '[Form]\nLeft=4500\nTop=1500\n' >"$home/.config/Bramblet/Bramblet.ini"
+[ "$(id -u)" -eq 0 ] && chown -R nobody:nogroup "$home/.config/Bramblet"
+env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$work/runtime" \
+    QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+    "${as_user[@]}" "$prefix/bin/Bramblet" >>"$log" 2>&1 &
+bpid=$!
+pids+=($bpid)
+pixel() { # x y: the screen's colour there as r,g,b
+    import -window root "$work/shot.png"
+    convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+bramblet_drawn() { p=$(pixel 352 170); [ -n "$p" ] && [ "$p" != 0,0,0 ]; }
+wait_for 200 bramblet_drawn || fail "Bramblet is not drawn at 352,170: $(pixel 352 170)"
+[ -n "$shots" ] && import -window root "$shots/installed-bramblet.png"
+kill -TERM "$bpid"
+wait_for 200 not_running "$bpid" || fail "Bramblet did not end on SIGTERM"
 
 echo "== the prefix is as installed"
 listing >"$work/after"

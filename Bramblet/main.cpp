@@ -1,11 +1,24 @@
 #include "MdlMain.h"
 
+#include "platform/ProgramInfo.h"
 #include "platform/RealPlatform.h"
 #include "platform/x11/X11Session.h"
 
 #include <QApplication>
+#include <iostream>
+
+namespace {
+const char* const Usage = "Usage: Bramblet\n"
+                          "Shows Bramblet, the small hedgehog, on the desktop. She runs once per user.\n"
+                          "\n"
+                          "  --help     show this text\n"
+                          "  --version  show the version\n";
+} // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered =
+            platform::answerInfoRequest(argc, argv, "Bramblet", BRAMBLET_VERSION_TEXT, Usage, std::cout))
+        return *answered;
     if (!platform::openX11Session("Bramblet", argc, argv))
         return 1;
     QApplication app(argc, argv);

@@ -27,7 +27,8 @@ const credits::VbColour TextColour = 0xE0E0E0; // &HE0E0E0
 const credits::VbColour BackColour = 0x000000;
 
 QString folderFile(const char* literal) { return QString::fromStdString(platform::inProgramFolder(literal)); }
-QString programFolderSlash() { return QString::fromStdString(platform::programFolder()) + QLatin1Char('/'); }
+// The folder the music is written to, with its separator, as PlaySound takes it.
+QString musicFolderSlash() { return QFileInfo(folderFile("\\About.mp3")).path() + QLatin1Char('/'); }
 
 QColor toQColor(credits::VbColour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -65,12 +66,39 @@ FrmAbout::FrmAbout()
     chameleonButton1 = addButton(this, QStringLiteral("&Donate"), 630, 3060, 1935, 255);
     chameleonButton2 = addButton(this, QStringLiteral("&Close"), 3540, 3060, 1365, 255);
     QObject::connect(chameleonButton1, &chameleonButton::Click, this, [] { Navigate(projectPage()); });
+    if (!isRealHost(projectHost())) {
+        chameleonButton1->setEnabled(false);
+        chameleonButton1->setToolTip(QStringLiteral("This build of Mallowkin has no project page"));
+    }
     QObject::connect(chameleonButton2, &chameleonButton::Click, this, [this] { unloadNow(); });
     closeSpot = addCloseSpot(600, 300);
     centreOnScreen();
 }
 
-QString FrmAbout::projectPage() { return QStringLiteral("https://" MK_PROJECT_HOST "/Mallowkin/"); }
+QString FrmAbout::projectPage() { return QStringLiteral("https://") + projectHost() + QStringLiteral("/Mallowkin/"); }
+
+QString& FrmAbout::projectHost() {
+    static QString host = QStringLiteral(MK_PROJECT_HOST);
+    return host;
+}
+
+bool FrmAbout::isRealHost(const QString& host) {
+    // The names kept for examples and tests (RFC 2606, RFC 6761) lead to no project.
+    const QString name = host.trimmed().toLower();
+    if (name.isEmpty())
+        return false;
+    for (const char* reserved : {"example", "invalid", "test", "localhost"}) {
+        const QString tld = QLatin1String(reserved);
+        if (name == tld || name.endsWith(QLatin1Char('.') + tld))
+            return false;
+    }
+    for (const char* reserved : {"example.com", "example.net", "example.org"}) {
+        const QString domain = QLatin1String(reserved);
+        if (name == domain || name.endsWith(QLatin1Char('.') + domain))
+            return false;
+    }
+    return true;
+}
 
 void FrmAbout::Navigate(const QString& NavTo) { platform::Shell::get().openUrl(NavTo); }
 
@@ -94,7 +122,7 @@ void FrmAbout::ShowMe() {
     writeResource(QStringLiteral(":/mallowkin/resources/Credits.txt"), creditsFile);
     if (!FileExists(musicFile))
         writeResource(QStringLiteral(":/mallowkin/resources/About.mp3"), musicFile);
-    MdlMain::PlaySound(QStringLiteral("About.mp3"), programFolderSlash());
+    MdlMain::PlaySound(QStringLiteral("About.mp3"), musicFolderSlash());
     Translucent(this, false);
     bringForward();
     startCredits();
@@ -179,7 +207,7 @@ void FrmAbout::Timer1_Timer() {
 
 void FrmAbout::Form_Unload() {
     Timer1.setEnabled(false);
-    MdlMain::StopSound(QStringLiteral("About.mp3"), programFolderSlash());
+    MdlMain::StopSound(QStringLiteral("About.mp3"), musicFolderSlash());
     const QString musicFile = folderFile("\\About.mp3");
     if (FileExists(musicFile))
         QFile::remove(musicFile); // still open elsewhere: it stays, unreported

@@ -37,8 +37,11 @@ public:
     // and starts the credits.
     void ShowMe();
     static void Navigate(const QString& NavTo);
-    // The project's web page.
+    // The project's web page, on the host the build was given; tests set another host.
     static QString projectPage();
+    static QString& projectHost();
+    // False for a host under a name reserved for examples and tests: no page to open there.
+    static bool isRealHost(const QString& host);
     // False for an empty path or one naming a folder; otherwise whether a plain file is there.
     static bool FileExists(const QString& path);
 

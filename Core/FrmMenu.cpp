@@ -106,10 +106,21 @@ void FrmMenu::menucheck_Click() {
     // name another program.
     const std::string program = platform::programFolder() + "/MallowkinUpdate.exe";
     const std::string version = "-" + std::to_string(MK_VERSION_MAJOR) + "." + std::to_string(MK_VERSION_MINOR);
+    const QString crlf = QStringLiteral("\r\n");
     try {
         platform::Process::get().start(program, {version});
     } catch (const platform::VbError& error) {
-        const QString crlf = QStringLiteral("\r\n");
+        // The updater is a program of its own that few have: its absence is no fault, and an
+        // installed package is updated by the system anyway.
+        if (error.number() == platform::vberr::FileNotFound) {
+            platform::Dialogs::get().messageBox(
+                QStringLiteral("No updater was found: Mallowkin looked for the program ") +
+                    QString::fromStdString(program) + QLatin1Char('.') + crlf +
+                    QStringLiteral("Updates of an installed package come through the package manager."),
+                QStringLiteral("Check for updates"), platform::MessageIcon::Information,
+                platform::MessageButtons::Ok);
+            return;
+        }
         platform::Dialogs::get().messageBox(
             QStringLiteral("There has been an error:") + crlf + QStringLiteral("Error: ") +
                 systemDescription(error.number(), QString::fromStdString(error.description())) + crlf,

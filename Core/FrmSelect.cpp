@@ -9,6 +9,7 @@
 #include "chameleonButton.h"
 #include "platform/Dialogs.h"
 #include "platform/NativePath.h"
+#include "platform/ProgramFolders.h"
 #include "platform/SettingsStore.h"
 #include "platform/Timer.h"
 #include "platform/VbError.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QListWidget>
 
+#include <algorithm>
 #include <exception>
 
 namespace mallowkin {
@@ -71,13 +73,26 @@ FrmSelect::FrmSelect()
     centreOnScreen();
 }
 
-void FrmSelect::fillFileList(const QString& folder) {
-    const QDir dir(folder);
-    if (!dir.exists() || !dir.isReadable())
+void FrmSelect::fillFileList(const std::vector<std::string>& folders) {
+    // The modules of every Buddies folder (the user's and the installed ones) as one list: a name
+    // in both is one buddy, the user's, which is the one that starts.
+    QStringList names;
+    bool anyFolder = false;
+    for (const std::string& folder : folders) {
+        const QDir dir(QString::fromStdString(folder));
+        if (!dir.exists() || !dir.isReadable())
+            continue;
+        anyFolder = true;
+        // Plain files only (no hidden ones).
+        names += dir.entryList({QStringLiteral("*.exe")}, QDir::Files | QDir::Readable);
+    }
+    if (!anyFolder)
         throw platform::VbError::standard(platform::vberr::PathNotFound);
-    // Plain files only (no hidden ones), matched and sorted without regard to letter case.
-    const QStringList names =
-        dir.entryList({QStringLiteral("*.exe")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    names.removeDuplicates();
+    // Sorted without regard to letter case.
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     File1->clear();
     File1->addItems(names);
     File1->setCurrentRow(-1);
@@ -87,7 +102,7 @@ void FrmSelect::fillFileList(const QString& folder) {
 void FrmSelect::Form_Load() {
     Translucent(this, false);
     try {
-        fillFileList(QString::fromStdString(platform::inProgramFolder("\\Buddies\\")));
+        fillFileList(platform::buddyModuleFolders());
         Label1->setText(QStringLiteral("To change buddies, follow these three steps:") + CRLF() +
                         QStringLiteral("1. Select a new buddy") + CRLF() +
                         QStringLiteral("2. Press \"Apply\""));

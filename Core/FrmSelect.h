@@ -2,12 +2,15 @@
 
 #include "SkinnedForm.h"
 
+#include <string>
+#include <vector>
+
 class QListWidget;
 class chameleonButton;
 
 namespace mallowkin {
 
-// The buddy selection: lists the buddy modules in the "Buddies" folder; Apply stores the
+// The buddy selection: lists the buddy modules in the "Buddies" folders; Apply stores the
 // chosen one and starts the runtime over with it.
 class FrmSelect : public SkinnedForm, public SingleForm<FrmSelect> {
 public:
@@ -26,7 +29,7 @@ public:
     QLabel* closeSpot;
 
 private:
-    void fillFileList(const QString& folder);
+    void fillFileList(const std::vector<std::string>& folders);
 };
 
 } // namespace mallowkin

@@ -121,9 +121,8 @@ std::string lastLineOf(const std::string& output) {
 void startBuddyModule(const std::string& name) {
     if (!isPlainModuleName(name))
         throw platform::VbError::standard(platform::vberr::BadFileName);
-    const std::string folder = platform::programFolder();
-    const std::string modulePath = folder + "/Buddies/" + name;
-    const ModuleCommand command = moduleCommand(folder, modulePath);
+    const std::string modulePath = platform::inProgramFolder("\\Buddies\\" + name);
+    const ModuleCommand command = moduleCommand(platform::inProgramFolder("Extractor"), modulePath);
     platform::Process& process = platform::Process::get();
     platform::Process::Id id = 0;
     try {

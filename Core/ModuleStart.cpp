@@ -6,12 +6,12 @@
 
 namespace mallowkin {
 
-ModuleCommand moduleCommand(const std::string& programFolder, const std::string& modulePath) {
+ModuleCommand moduleCommand(const std::string& extractor, const std::string& modulePath) {
     std::string start(extractor::ModuleHeader.size(), '\0');
     std::ifstream in(modulePath, std::ios::binary);
     if (in && in.read(start.data(), static_cast<std::streamsize>(start.size())) &&
         start == extractor::ModuleHeader)
-        return {programFolder + "/Extractor", {modulePath, "-Extract"}};
+        return {extractor, {modulePath, "-Extract"}};
     return {modulePath, {"-Extract"}};
 }
 

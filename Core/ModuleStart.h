@@ -6,13 +6,13 @@
 namespace mallowkin {
 
 // The program and arguments that unpack a buddy module. A module that Builder wrote is data,
-// not a program: it begins with the module header and is handed to the Extractor beside this
-// program, the way a script names its interpreter. Any other module file is run itself.
+// not a program: it begins with the module header and is handed to the Extractor (the program
+// `extractor`), the way a script names its interpreter. Any other module file is run itself.
 struct ModuleCommand {
     std::string program;
     std::vector<std::string> arguments;
 };
-ModuleCommand moduleCommand(const std::string& programFolder, const std::string& modulePath);
+ModuleCommand moduleCommand(const std::string& extractor, const std::string& modulePath);
 
 // Whether a buddy module's name as stored in the settings is a plain file name in the Buddies
 // folder: no separator ("/" or "\"), and neither "." nor "..".

@@ -1,12 +1,29 @@
 #include "FrmMenu.h"
 #include "MdlMain.h"
 
+#include "platform/ProgramInfo.h"
 #include "platform/RealPlatform.h"
 #include "platform/x11/X11Session.h"
 
 #include <QApplication>
+#include <iostream>
+
+namespace {
+const char* const Usage = "Usage: Mallowkin [debug] [remove]\n"
+                          "Shows the desktop buddy chosen in Change Buddy (the default buddy at first).\n"
+                          "\n"
+                          "  debug      keep a status snapshot in Debug.log\n"
+                          "  remove     clear the unpacked buddy before its module unpacks it again\n"
+                          "  --help     show this text\n"
+                          "  --version  show the version\n"
+                          "\n"
+                          "The words are found anywhere in the command line. Mallowkin runs once per user.\n";
+} // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered =
+            platform::answerInfoRequest(argc, argv, "Mallowkin", MK_VERSION_TEXT, Usage, std::cout))
+        return *answered;
     if (!platform::openX11Session("Mallowkin", argc, argv))
         return 1;
     QApplication app(argc, argv);

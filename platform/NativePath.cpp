@@ -1,17 +1,8 @@
 #include "NativePath.h"
 
-#include <filesystem>
-#include <optional>
-#include <system_error>
+#include "ProgramFolders.h"
 
 namespace platform {
-
-namespace {
-std::optional<std::string>& overriddenFolder() {
-    static std::optional<std::string> folder;
-    return folder;
-}
-} // namespace
 
 std::string nativePath(std::string_view literal) {
     std::string path(literal);
@@ -23,26 +14,17 @@ std::string nativePath(std::string_view literal) {
 }
 
 std::string programFolder() {
-    if (overriddenFolder())
-        return *overriddenFolder();
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return std::filesystem::current_path().string();
-    return exe.parent_path().string();
+    return programFolders().program;
 }
 
 void overrideProgramFolder(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    overriddenFolder() = std::move(folder);
+    overrideProgramFolders(folder);
 }
 
 std::string inProgramFolder(std::string_view literal) {
-    std::string path = nativePath(literal);
-    if (path.empty() || path.front() != '/')
-        path.insert(path.begin(), '/');
-    return programFolder() + path;
+    return resolveInFolders(programFolders(), literal);
 }
 
 } // namespace platform

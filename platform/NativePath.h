@@ -14,7 +14,8 @@ std::string programFolder();
 // Tests point the program folder at a folder of their own.
 void overrideProgramFolder(std::string folder);
 
-// The program folder followed by a fixed literal such as "\Buddies\Settings.ini".
+// The program folder followed by a fixed literal such as "\Buddies\Settings.ini": the file to
+// read or write, in the folder ProgramFolders.h picks for it.
 std::string inProgramFolder(std::string_view literal);
 
 } // namespace platform

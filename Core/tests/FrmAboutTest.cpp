@@ -120,16 +120,38 @@ TEST(FrmAbout, CreditsThatCannotBeWrittenAreReportedAndTheWindowCloses) {
     EXPECT_FALSE(std::filesystem::exists(rt.path("About.mp3"))) << "the unload removed the music";
 }
 
-TEST(FrmAbout, DonateOpensTheProjectPageAndLeavesTheWindowOpen) {
-    Windows rt;
-    FrmMenu::load()->mnuabout_Click();
-    QTest::mouseClick(FrmAbout::instance()->chameleonButton1, Qt::LeftButton);
-    ASSERT_EQ(rt.fakes.shell.opened.size(), 1);
-    const QUrl page(rt.fakes.shell.opened[0]);
-    EXPECT_EQ(page.scheme(), "https");
-    EXPECT_EQ(page.path(), "/Mallowkin/");
-    EXPECT_FALSE(page.host().isEmpty());
-    EXPECT_TRUE(FrmAbout::loaded());
+TEST(FrmAbout, DonateOpensTheProjectPageOnlyWhenTheBuildHasARealHost) {
+    const QString built = FrmAbout::projectHost();
+    const struct {
+        const char* host;
+        bool opens;
+    } cases[] = {
+        {"mallowkin.org", true},      {"www.Mallowkin.net", true},
+        {"mallowkin.example", false}, {"EXAMPLE.COM", false},
+        {"pages.example.org", false}, {"host.invalid", false},
+        {"localhost", false},         {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        FrmAbout::projectHost() = QString::fromLatin1(c.host);
+        Windows rt;
+        FrmMenu::load()->mnuabout_Click();
+        chameleonButton* donate = FrmAbout::instance()->chameleonButton1;
+        EXPECT_EQ(donate->isEnabled(), c.opens);
+        EXPECT_EQ(donate->toolTip().isEmpty(), c.opens);
+        QTest::mouseClick(donate, Qt::LeftButton);
+        if (c.opens) {
+            ASSERT_EQ(rt.fakes.shell.opened.size(), 1);
+            const QUrl page(rt.fakes.shell.opened[0]);
+            EXPECT_EQ(page.scheme(), "https");
+            EXPECT_EQ(page.host(), QString::fromLatin1(c.host).toLower());
+            EXPECT_EQ(page.path(), "/Mallowkin/");
+        } else {
+            EXPECT_TRUE(rt.fakes.shell.opened.isEmpty());
+        }
+        EXPECT_TRUE(FrmAbout::loaded());
+    }
+    FrmAbout::projectHost() = built;
 }
 
 TEST(FrmAbout, FileExistsNamesPlainFilesOnly) {

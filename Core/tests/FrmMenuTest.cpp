@@ -58,18 +58,40 @@ TEST(FrmMenu, CheckForUpdatesStartsTheUpdaterWithTheVersionAsOneArgument) {
     EXPECT_TRUE(rt.fakes.dialogs.shown.empty());
 }
 
-TEST(FrmMenu, AMissingUpdaterShowsTheSystemsDescriptionAndTheBuddyRunsOn) {
-    Windows rt;
-    ASSERT_FALSE(rt.startup());
-    rt.fakes.process.onStart = nullptr;
-    FrmMenu::load()->menucheck_Click();
-    ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
-    const auto& box = rt.fakes.dialogs.shown[0];
-    EXPECT_EQ(box.text, "There has been an error:\r\nError: No such file or directory\r\n");
-    EXPECT_EQ(box.title, "Error");
-    EXPECT_EQ(box.buttons, platform::MessageButtons::Ok);
-    EXPECT_TRUE(MdlMain::frmMain().isVisible());
-    EXPECT_EQ(rt.fakes.process.ended, -1);
+TEST(FrmMenu, AnUpdaterThatFailsToStartIsReportedAndTheBuddyRunsOn) {
+    const struct {
+        bool present; // a file that is no program is there
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {false,
+         "No updater was found: Mallowkin looked for the program {folder}/MallowkinUpdate.exe.\r\n"
+         "Updates of an installed package come through the package manager.",
+         "Check for updates"},
+        {true, "There has been an error:\r\nError: Permission denied\r\n", "Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Windows rt;
+        ASSERT_FALSE(rt.startup());
+        if (c.present)
+            rt.dir.write("MallowkinUpdate.exe", "not a program");
+        rt.fakes.process.onStart =
+            [](const platform::fake::FakeProcess::Started& s) -> std::optional<platform::ProcessExit> {
+            throw platform::VbError::standard(std::filesystem::exists(s.program)
+                                                  ? platform::vberr::PermissionDenied
+                                                  : platform::vberr::FileNotFound);
+        };
+        FrmMenu::load()->menucheck_Click();
+        ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
+        const auto& box = rt.fakes.dialogs.shown[0];
+        EXPECT_EQ(box.text,
+                  QString::fromLatin1(c.text).replace("{folder}", QString::fromStdString(rt.dir.path())));
+        EXPECT_EQ(box.title, c.title);
+        EXPECT_EQ(box.buttons, platform::MessageButtons::Ok);
+        EXPECT_TRUE(MdlMain::frmMain().isVisible());
+        EXPECT_EQ(rt.fakes.process.ended, -1);
+    }
 }
 
 TEST(FrmMenu, SystemDescriptionsOfFailures) {

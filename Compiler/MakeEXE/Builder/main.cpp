@@ -3,6 +3,7 @@
 #include "FrmSplash.h"
 #include "frmMain.h"
 
+#include "platform/ProgramInfo.h"
 #include "platform/RealPlatform.h"
 #include "platform/x11/X11Session.h"
 
@@ -10,6 +11,9 @@
 #include <iostream>
 
 int main(int argc, char* argv[]) {
+    if (const auto answered =
+            platform::answerInfoRequest(argc, argv, "Builder", MK_VERSION_TEXT, builder::usage(), std::cout))
+        return *answered;
     // Decided before any toolkit start-up, so that batch mode needs no display.
     const builder::CommandLine line = builder::parseCommandLine(argc, argv);
     switch (line.mode) {

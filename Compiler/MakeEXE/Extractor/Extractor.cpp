@@ -6,6 +6,7 @@
 #include "SlotTable.h"
 #include "platform/ProfileApi.h"
 #include "platform/RegularFile.h"
+#include "platform/ProgramFolders.h"
 
 #include <cerrno>
 #include <cstring>
@@ -91,7 +92,9 @@ void extractModule(const std::string& modulePath, const StepHook& step) {
         throw std::runtime_error("the buddy module \"" + modulePath + "\" does not exist");
     const ModuleRecords records = readModule(*module);
 
-    const std::string folder = folderOf(modulePath);
+    // Beside the module in a program folder of one's own; an installed module is unpacked into
+    // the user's Buddies folder.
+    const std::string folder = platform::unpackFolderFor(folderOf(modulePath));
     const std::optional<std::string> description = sidecarDescription(modulePath, folder);
     std::vector<DescriptionValue> derived;
     if (!description)

@@ -8,7 +8,8 @@
 
 namespace extractor {
 
-// Unpacks the buddy module at `modulePath` into the folder that holds it (the Buddies folder):
+// Unpacks the buddy module at `modulePath` into the Buddies folder: the one that holds it, or the
+// user's own when the module is an installed one (platform::unpackFolderFor);
 // every slot's file to its asset path, then Settings.ini, copied from the description file beside
 // the module ("<module name without .exe>.ini", never Settings.ini itself) or derived from the
 // pictures and sounds. The whole module is read and checked before anything is written; the new

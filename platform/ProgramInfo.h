@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+namespace platform {
+
+// "--help" and "--version" anywhere among a program's arguments answer at once, on standard
+// output and before any window or display is needed. Returns the exit status when one of them
+// was asked for, nothing otherwise (the program starts as usual).
+std::optional<int> answerInfoRequest(int argc, const char* const* argv, std::string_view program,
+                                     std::string_view version, std::string_view usage, std::ostream& out);
+
+} // namespace platform

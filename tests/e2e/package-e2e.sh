@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The packaged Mallowkin as a user starts it from the menu (run inside desktop-session.sh, whose
+# home is fresh): the default buddy shows, unpacked into the user's data folder.
+# Usage: package-e2e.sh PROGRAM [SHOT]
+set -euo pipefail
+program=$1
+shot=${2:-}
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+own="$HOME/.local/share/Mallowkin/Buddies"
+fail() {
+    echo "FAIL: $*" >&2
+    sed 's/^/  mallowkin: /' "$work/mallowkin.log" >&2
+    exit 1
+}
+source "$(dirname "$0")/e2e-lib.sh"
+buddy_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^Mallowkin$' 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG || { echo "$w"; return 0; }
+    done
+    return 1
+}
+
+SDL_AUDIODRIVER=dummy "$program" >"$work/mallowkin.log" 2>&1 &
+pid=$!
+pids+=($pid)
+wait_for 200 buddy_window || fail "no buddy window"
+wait_for 100 test -s "$own/Settings.ini" || fail "the buddy was not unpacked into $own"
+[ -f "$own/Images/Normal/Blink/0.gif" ] || fail "no pictures in $own"
+if [ -n "$shot" ]; then
+    mkdir -p "$(dirname "$shot")"
+    import -window root "$shot"
+fi
+kill -TERM "$pid"
+wait_for 200 not_running "$pid" || fail "the program did not end on SIGTERM"
+echo "ok: $program showed the buddy"

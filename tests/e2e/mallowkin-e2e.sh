@@ -83,10 +83,22 @@ menu_closed() { [ "$(shown_windows)" -eq "$before" ]; }
 wait_for 50 menu_closed || fail "the menu did not close"
 
 echo "== Debug.log lists the seven timers"
+# The snapshot is rewritten in place now and then: a read in the middle of a rewrite sees part of
+# it, so wait until one read holds the whole list.
+timers="Tmr_WindowDock Tmr_Chime Tmr_Error Tmr_Float Tmr_Rnd Tmr_Breathe Tmr_Blink"
+lists_every_timer() {
+    local snapshot timer
+    snapshot=$(cat "$prog/Debug.log" 2>/dev/null) || return 1
+    for timer in $timers; do
+        grep -q "^$timer: \(True\|False\)" <<<"$snapshot" || return 1
+    done
+}
 wait_for 50 test -s "$prog/Debug.log" || fail "no Debug.log"
-for timer in Tmr_WindowDock Tmr_Chime Tmr_Error Tmr_Float Tmr_Rnd Tmr_Breathe Tmr_Blink; do
-    grep -q "^$timer: \(True\|False\)" "$prog/Debug.log" || fail "Debug.log lacks $timer"
-done
+if ! wait_for 50 lists_every_timer; then
+    for timer in $timers; do
+        grep -q "^$timer: \(True\|False\)" "$prog/Debug.log" || fail "Debug.log lacks $timer"
+    done
+fi
 grep -q "Error generated" "$prog/Debug.log" && fail "Debug.log reports an error"
 
 echo "== the open sound played through SDL2_mixer"

@@ -2,8 +2,11 @@
 //   mk_e2e_tool make-buddy FOLDER          writes the test buddy's asset tree and description
 //   mk_e2e_tool close WINDOW               closes a window as the window manager's close
 //                                          button does (WM_DELETE_WINDOW)
-//   mk_e2e_tool minimal-window             a frameless, shaped Qt window doing nothing: the
+//   mk_e2e_tool minimal-window [TITLE]     a frameless, shaped Qt window doing nothing: the
 //                                          yardstick for the buddy's idle cost
+//   mk_e2e_tool first-frame TITLE PROGRAM [ARGS...]
+//                                          starts a program and times its first picture
+#include "FirstFrame.h"
 #include "TestBuddy.h"
 
 #include <QApplication>
@@ -80,9 +83,14 @@ int main(int argc, char** argv) {
     if (command == "minimal-window") {
         QApplication app(argc, argv);
         MinimalWindow window;
+        if (argc > 2)
+            window.setWindowTitle(QString::fromLocal8Bit(argv[2]));
         window.show();
         return QApplication::exec();
     }
-    std::fprintf(stderr, "usage: mk_e2e_tool make-buddy FOLDER | close WINDOW | minimal-window\n");
+    if (command == "first-frame" && argc >= 4)
+        return timeFirstFrame(argv[2], argv + 3);
+    std::fprintf(stderr, "usage: mk_e2e_tool make-buddy FOLDER | close WINDOW | minimal-window | "
+                         "first-frame TITLE PROGRAM [ARGS...]\n");
     return 2;
 }

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
 
@@ -56,6 +57,10 @@ void BuddyWindow::setKeyColourShaping(bool on) {
 }
 
 void BuddyWindow::showFrame(const QImage& image, const QRegion& shape) {
+    // The picture on show again (the rest frame is set anew at every chime tick): nothing on the
+    // screen changes, so nothing is traced, sent or painted.
+    if (image.cacheKey() == image_.cacheKey() && !image_.isNull() && shape == frameShape_)
+        return;
     image_ = image;
     frameShape_ = shape;
     refreshShape();
@@ -77,9 +82,10 @@ void BuddyWindow::refreshShape() {
         ~Done() { flag = false; }
     } done{refreshing_};
     if (!shaping_) {
-        if (!appliedShape_.isEmpty())
-            clearMask();
+        const bool wasShaped = !appliedShape_.isEmpty();
         appliedShape_ = QRegion();
+        if (wasShaped)
+            applyShape();
         return;
     }
     QRegion shape = frameShape_ & rect();
@@ -94,7 +100,22 @@ void BuddyWindow::refreshShape() {
     if (shape == appliedShape_)
         return;
     appliedShape_ = shape;
-    setMask(shape);
+    applyShape();
+}
+
+void BuddyWindow::applyShape() {
+    // The shape goes to the native window only. A mask on the widget would also clip every
+    // paint to it, and the picture would then reach the screen one shape row at a time; drawn
+    // whole, it goes in one piece, and the window's shape still hides all but the figure.
+    if (QWindow* window = windowHandle())
+        window->setMask(appliedShape_);
+}
+
+bool BuddyWindow::event(QEvent* event) {
+    // A native window made anew starts without a shape.
+    if (event->type() == QEvent::WinIdChange && !appliedShape_.isEmpty())
+        applyShape();
+    return QWidget::event(event);
 }
 
 bool BuddyWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -6,8 +6,9 @@
 //                                          yardstick for the buddy's idle cost
 //   mk_e2e_tool first-frame TITLE PROGRAM [ARGS...]
 //                                          starts a program and times its first picture
-#include "FirstFrame.h"
+//   mk_e2e_tool follow WINDOW BUDDY X Y    moves a window and times the docked buddy following
 #include "TestBuddy.h"
+#include "Timings.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -15,8 +16,8 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -33,8 +34,8 @@ int closeWindow(unsigned long window) {
         return 1;
     }
     auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
         const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return a;
@@ -88,9 +89,12 @@ int main(int argc, char** argv) {
         window.show();
         return QApplication::exec();
     }
+    if (command == "follow" && argc == 6)
+        return timeFollow(std::strtoul(argv[2], nullptr, 0), std::strtoul(argv[3], nullptr, 0),
+                          std::atoi(argv[4]), std::atoi(argv[5]));
     if (command == "first-frame" && argc >= 4)
         return timeFirstFrame(argv[2], argv + 3);
     std::fprintf(stderr, "usage: mk_e2e_tool make-buddy FOLDER | close WINDOW | minimal-window | "
-                         "first-frame TITLE PROGRAM [ARGS...]\n");
+                         "first-frame TITLE PROGRAM [ARGS...] | follow WINDOW BUDDY X Y\n");
     return 2;
 }

@@ -1,4 +1,4 @@
-#include "FirstFrame.h"
+#include "Timings.h"
 
 #include <xcb/xcb.h>
 
@@ -27,16 +27,16 @@ double msSince(Clock::time_point start) {
 }
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
     const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return a;
 }
 
 std::string textProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
-    auto* reply = xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-                                         nullptr);
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
     std::string text;
     if (reply) {
         text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
@@ -71,7 +71,8 @@ xcb_window_t findWindow(xcb_connection_t* c, xcb_window_t root, xcb_atom_t clien
         const xcb_window_t* children = xcb_query_tree_children(tree);
         const int n = xcb_query_tree_children_length(tree);
         for (int i = 0; i < n && !found; ++i) {
-            auto* attr = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+            auto* attr =
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
             if (attr && attr->override_redirect && titled(c, children[i], netName, title))
                 found = children[i];
             std::free(attr);
@@ -154,6 +155,53 @@ int timeFirstFrame(const std::string& title, char** command) {
     }
     std::printf("%d - -\n", static_cast<int>(pid));
     std::fprintf(stderr, "no picture of \"%s\" within 30 s\n", title.c_str());
+    xcb_disconnect(c);
+    return 1;
+}
+
+namespace {
+
+// The left edge of a window on the screen, its frame included.
+int outerLeft(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, int frameLeft) {
+    auto* origin = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr);
+    const int left = origin ? origin->dst_x - frameLeft : -100000;
+    std::free(origin);
+    return left;
+}
+
+} // namespace
+
+int timeFollow(unsigned long windowId, unsigned long buddyId, int x, int y) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto window = static_cast<xcb_window_t>(windowId), buddy = static_cast<xcb_window_t>(buddyId);
+    int frameLeft = 0;
+    if (auto* extents = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
+            nullptr)) {
+        if (xcb_get_property_value_length(extents) >= 4)
+            frameLeft = static_cast<int>(*static_cast<const std::uint32_t*>(xcb_get_property_value(extents)));
+        std::free(extents);
+    }
+    const int before = outerLeft(c, root, window, frameLeft);
+    const Clock::time_point start = Clock::now();
+    const std::uint32_t place[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
+    xcb_configure_window(c, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    xcb_flush(c);
+    while (msSince(start) < 10000) {
+        const int left = outerLeft(c, root, window, frameLeft);
+        if (left != before && outerLeft(c, root, buddy, 0) == left) {
+            std::printf("%.1f\n", msSince(start));
+            xcb_disconnect(c);
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::fprintf(stderr, "the buddy did not follow within 10 s\n");
     xcb_disconnect(c);
     return 1;
 }

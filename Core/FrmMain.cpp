@@ -159,7 +159,7 @@ void FrmMain::lbl_title_DblClick() {
 }
 
 void FrmMain::setPicture(const QString& path) {
-    const Frame& frame = frames_.load(path);
+    const Frame& frame = programFrames().load(path);
     picturePath_ = path;
     showFrame(frame.image, frame.shape);
 }

@@ -84,7 +84,7 @@ public:
     void setPicture(const QString& path);
     const QString& picturePath() const { return picturePath_; }
     QImage picture() const { return frameImage(); }
-    const FrameCache& frames() const { return frames_; }
+    const FrameCache& frames() const { return programFrames(); }
 
     platform::WindowId hWnd();
 
@@ -93,7 +93,6 @@ protected:
 
 private:
     QString picturePath_;
-    FrameCache frames_;
 };
 
 // Makes the window's pure green see-through; with `topAndParent` also keeps it above other

@@ -25,4 +25,14 @@ const Frame& FrameCache::load(const QString& path) {
     return entries_.insert(path, std::move(entry))->frame;
 }
 
+void FrameCache::clear() {
+    entries_.clear();
+    decodes_ = 0;
+}
+
+FrameCache& programFrames() {
+    static FrameCache frames;
+    return frames;
+}
+
 } // namespace mallowkin

@@ -28,6 +28,7 @@ public:
     // picture.
     const Frame& load(const QString& path);
     int decodes() const { return decodes_; }
+    void clear();
 
 private:
     struct Entry {
@@ -38,5 +39,9 @@ private:
     QHash<QString, Entry> entries_;
     int decodes_ = 0;
 };
+
+// The program's one cache: start-up checks the pictures it shows and the buddy window shows
+// them, from the same decoding.
+FrameCache& programFrames();
 
 } // namespace mallowkin

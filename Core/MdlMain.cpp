@@ -300,7 +300,7 @@ BuddyLook StartBuddy(const QString& module) {
 
     // The pictures start-up shows: a module whose pictures do not decode fails here, before the
     // running buddy has changed, rather than in the first blink after it.
-    FrameCache pictures;
+    FrameCache& pictures = programFrames();
     pictures.load(inFolder("\\Buddies\\Images\\Normal/Blink/0.gif"));
     if (look.fliesIn)
         pictures.load(inFolder("\\Buddies\\Images\\Rnd\\Fly.gif"));
@@ -612,6 +612,7 @@ void Active(std::int16_t awake) {
 void resetForTests() {
     delete loadedFrmMain;
     loadedFrmMain = nullptr;
+    programFrames().clear();
     DebugMode = false;
     BuddyExeName.clear();
     StartTick = 0;

@@ -59,7 +59,7 @@ TEST(BuddyWindow, OnlyExactPureGreenIsSeeThroughAndTheShapeFollowsTheClockLabel)
     frm.setPicture(QString::fromStdString(rt.path("Buddies/Images/Normal/Blink/0.gif")));
     const QImage picture = frm.picture();
     ASSERT_EQ(picture.pixel(0, 0), qRgb(0, 255, 0)) << "the GIF keeps the key colour exactly";
-    const QRegion shape = frm.mask();
+    const QRegion shape = frm.shape();
     EXPECT_FALSE(shape.contains(QPoint(0, 0))) << "pure green: see-through";
     EXPECT_TRUE(shape.contains(QPoint(1, 1))) << "green 254: drawn";
     EXPECT_TRUE(shape.contains(QPoint(40, 30))) << "the figure";
@@ -71,11 +71,11 @@ TEST(BuddyWindow, OnlyExactPureGreenIsSeeThroughAndTheShapeFollowsTheClockLabel)
     frm.LblTime->move(2, 45);
     frm.LblTime->setText("03 PM");
     frm.LblTime->show();
-    const QRegion withLabel = frm.mask();
+    const QRegion withLabel = frm.shape();
     EXPECT_FALSE((withLabel - shape).isEmpty());
     EXPECT_TRUE((withLabel - shape).boundingRect().intersects(frm.LblTime->geometry()));
     frm.LblTime->hide();
-    EXPECT_EQ(frm.mask(), shape);
+    EXPECT_EQ(frm.shape(), shape);
 }
 
 TEST(BuddyWindow, EachFrameIsDecodedOnceUntilItsFileChanges) {

@@ -81,7 +81,7 @@ TEST(Startup, FirstStartWithAnEmptyStoreUnpacksReadsAndPlacesTheBuddy) {
     EXPECT_FALSE(frm.LblTime->isVisibleTo(&frm));
     EXPECT_EQ(frm.lbl_title->height(), 217);
     EXPECT_EQ(frm.picturePath().toStdString(), rt.path("Buddies/Images/Normal/Blink/0.gif"));
-    EXPECT_FALSE(frm.mask().isEmpty());
+    EXPECT_FALSE(frm.shape().isEmpty());
 
     // Timers: the tagged ones on since the load, floating off, chime on.
     std::vector<std::string> states;

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
 
@@ -59,6 +60,10 @@ void BuddyWindow::setKeyColourShaping(bool on) {
 }
 
 void BuddyWindow::showFrame(const QImage& image, const QRegion& shape) {
+    // The picture on show again (the rest frame is set anew at every chime tick): nothing on the
+    // screen changes, so nothing is traced, sent or painted.
+    if (image.cacheKey() == image_.cacheKey() && !image_.isNull() && shape == frameShape_)
+        return;
     image_ = image;
     deviceImage_ = deviceImage(image, devicePixelRatioF());
     frameShape_ = shape;
@@ -81,9 +86,10 @@ void BuddyWindow::refreshShape() {
         ~Done() { flag = false; }
     } done{refreshing_};
     if (!shaping_) {
-        if (!appliedShape_.isEmpty())
-            setDeviceShape(this, QRegion());
+        const bool wasShaped = !appliedShape_.isEmpty();
         appliedShape_ = QRegion();
+        if (wasShaped)
+            applyShape();
         return;
     }
     const qreal ratio = devicePixelRatioF();
@@ -109,7 +115,27 @@ void BuddyWindow::refreshShape() {
     if (shape == appliedShape_)
         return;
     appliedShape_ = shape;
-    setDeviceShape(this, shape);
+    applyShape();
+}
+
+void BuddyWindow::applyShape() {
+    // The shape goes to the native window only. A mask on the widget would also clip every
+    // paint to it, and the picture would then reach the screen one shape row at a time; drawn
+    // whole, it goes in one piece, and the window's shape still hides all but the figure.
+    // On a scaled screen the shape is in device pixels and goes to the X server as it is.
+    if (devicePixelRatioF() != 1.0) {
+        setDeviceShape(this, appliedShape_);
+        return;
+    }
+    if (QWindow* window = windowHandle())
+        window->setMask(appliedShape_);
+}
+
+bool BuddyWindow::event(QEvent* event) {
+    // A native window made anew starts without a shape.
+    if (event->type() == QEvent::WinIdChange && !appliedShape_.isEmpty())
+        applyShape();
+    return QWidget::event(event);
 }
 
 bool BuddyWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -48,11 +48,14 @@ protected:
     // Recomputes the shape from the picture and the label; sends it only when it changed.
     void refreshShape();
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void applyShape();
+
     QImage image_;
     QImage deviceImage_; // the picture at the screen's scale
     QRegion frameShape_;

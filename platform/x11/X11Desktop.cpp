@@ -1,5 +1,7 @@
 #include "X11Desktop.h"
 
+#include "X11WindowWatch.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 namespace platform {
@@ -20,7 +23,19 @@ struct X11Desktop::Connection {
     int screen = 0;
     xcb_window_t root = 0;
 
+    // What was read last, in device pixels, and the watch's count of changes when it was read:
+    // the ticks ask ten times a second, and a desktop where nothing happened is answered from
+    // here without a round trip.
+    static constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
+    std::unique_ptr<X11WindowWatch> watch;
+    std::uint64_t windowsRead = Never, activeRead = Never, rectRead = Never;
+    std::vector<DesktopWindow> windows;
+    xcb_window_t active = 0;
+    xcb_window_t rectWindow = 0;
+    std::optional<QRect> rect;
+
     ~Connection() {
+        watch.reset();
         if (xcb) {
             xcb_ewmh_connection_wipe(&ewmh);
             xcb_disconnect(xcb);
@@ -52,6 +67,7 @@ X11Desktop::Connection* X11Desktop::connection() {
         return nullptr;
     }
     c->root = c->ewmh.screens[c->screen]->root;
+    c->watch = std::make_unique<X11WindowWatch>(c->xcb, c->root);
     conn_ = std::move(c);
     return conn_.get();
 }
@@ -103,13 +119,6 @@ std::optional<QRect> collectRect(xcb_connection_t* xcb, xcb_ewmh_connection_t& e
     return rect;
 }
 
-// Requests about a window that has just gone fail; their errors land in the event queue of our
-// connection, which nothing else reads, so they are dropped after each use.
-void dropQueuedErrors(xcb_connection_t* xcb) {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(xcb))
-        std::free(event);
-}
-
 // X11 counts device pixels; the programs work in logical ones.
 QRect logical(const QRect& device) {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -119,6 +128,12 @@ QRect logical(const QRect& device) {
     return QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio).toRect();
 }
 
+std::vector<DesktopWindow> logical(std::vector<DesktopWindow> windows) {
+    for (DesktopWindow& w : windows)
+        w.rect = logical(w.rect);
+    return windows;
+}
+
 } // namespace
 
 std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
@@ -126,6 +141,12 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
     Connection* c = connection();
     if (!c)
         return result;
+    // Requests about a window that has just gone fail; their errors land in the event queue with
+    // what the server announced, and are read with it.
+    c->watch->catchUp();
+    if (c->windowsRead == c->watch->windowChanges())
+        return logical(c->windows);
+    const std::uint64_t changes = c->watch->windowChanges();
     xcb_ewmh_connection_t& e = c->ewmh;
     // Topmost first, as the system enumerates windows: the stacking list read backwards. A
     // window manager without it still has the plain list, oldest first.
@@ -142,6 +163,8 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
     } else {
         return result;
     }
+    // Heard from before anything of them is read, so that a change made meanwhile is not missed.
+    c->watch->watchOnly(windows);
 
     // Every request of the scan goes out before the first reply is read: one round trip, not
     // one per property.
@@ -214,22 +237,32 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
         // A minimised window is unmapped and marked hidden: not shown.
         win.visible = attr->map_state == XCB_MAP_STATE_VIEWABLE && !hidden;
         std::free(attr);
-        win.rect = logical(*rect);
+        win.rect = *rect;
         result.push_back(std::move(win));
     }
-    dropQueuedErrors(c->xcb);
-    return result;
+    c->windows = result;
+    c->windowsRead = changes;
+    c->watch->catchUp();
+    return logical(std::move(result));
 }
 
 std::optional<QRect> X11Desktop::windowRect(WindowId window) {
     Connection* c = connection();
     if (!c || !window)
         return std::nullopt;
-    const std::optional<QRect> rect =
-        collectRect(c->xcb, c->ewmh, askRect(c->xcb, c->ewmh, c->root, static_cast<xcb_window_t>(window)));
-    dropQueuedErrors(c->xcb);
+    const auto w = static_cast<xcb_window_t>(window);
+    c->watch->catchUp();
+    if (c->rectWindow == w && c->rectRead == c->watch->windowChanges() && c->watch->watching(w))
+        return logical(*c->rect);
+    const std::uint64_t changes = c->watch->windowChanges();
+    c->watch->watch(w);
+    const std::optional<QRect> rect = collectRect(c->xcb, c->ewmh, askRect(c->xcb, c->ewmh, c->root, w));
+    c->watch->catchUp();
     if (!rect)
         return std::nullopt;
+    c->rectWindow = w;
+    c->rect = rect;
+    c->rectRead = changes;
     return logical(*rect);
 }
 
@@ -237,10 +270,16 @@ WindowId X11Desktop::foregroundWindow() {
     Connection* c = connection();
     if (!c)
         return 0;
+    c->watch->catchUp();
+    if (c->activeRead == c->watch->activeChanges())
+        return c->active;
+    const std::uint64_t changes = c->watch->activeChanges();
     xcb_window_t active = 0;
     if (!xcb_ewmh_get_active_window_reply(&c->ewmh, xcb_ewmh_get_active_window(&c->ewmh, c->screen), &active,
                                           nullptr))
-        return 0;
+        active = 0;
+    c->active = active;
+    c->activeRead = changes;
     return active;
 }
 
@@ -263,8 +302,8 @@ void X11Desktop::keepOffTaskList(WindowId window) {
     // Set on the unmapped window, the window manager reads it when the window is first mapped;
     // Qt keeps states it does not know when it adds its own.
     const xcb_atom_t states[] = {c->ewmh._NET_WM_STATE_SKIP_TASKBAR, c->ewmh._NET_WM_STATE_SKIP_PAGER};
-    xcb_change_property(c->xcb, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), c->ewmh._NET_WM_STATE,
-                        XCB_ATOM_ATOM, 32, 2, states);
+    xcb_change_property(c->xcb, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window),
+                        c->ewmh._NET_WM_STATE, XCB_ATOM_ATOM, 32, 2, states);
     // A round trip, so the property is there before Qt's connection maps the window.
     std::free(xcb_get_input_focus_reply(c->xcb, xcb_get_input_focus(c->xcb), nullptr));
 }

@@ -2,9 +2,13 @@
 //   mk_e2e_tool make-buddy FOLDER          writes the test buddy's asset tree and description
 //   mk_e2e_tool close WINDOW               closes a window as the window manager's close
 //                                          button does (WM_DELETE_WINDOW)
-//   mk_e2e_tool minimal-window             a frameless, shaped Qt window doing nothing: the
+//   mk_e2e_tool minimal-window [TITLE]     a frameless, shaped Qt window doing nothing: the
 //                                          yardstick for the buddy's idle cost
+//   mk_e2e_tool first-frame TITLE PROGRAM [ARGS...]
+//                                          starts a program and times its first picture
+//   mk_e2e_tool follow WINDOW BUDDY X Y    moves a window and times the docked buddy following
 #include "TestBuddy.h"
+#include "Timings.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -12,8 +16,8 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,8 +34,8 @@ int closeWindow(unsigned long window) {
         return 1;
     }
     auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
         const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return a;
@@ -80,9 +84,17 @@ int main(int argc, char** argv) {
     if (command == "minimal-window") {
         QApplication app(argc, argv);
         MinimalWindow window;
+        if (argc > 2)
+            window.setWindowTitle(QString::fromLocal8Bit(argv[2]));
         window.show();
         return QApplication::exec();
     }
-    std::fprintf(stderr, "usage: mk_e2e_tool make-buddy FOLDER | close WINDOW | minimal-window\n");
+    if (command == "follow" && argc == 6)
+        return timeFollow(std::strtoul(argv[2], nullptr, 0), std::strtoul(argv[3], nullptr, 0),
+                          std::atoi(argv[4]), std::atoi(argv[5]));
+    if (command == "first-frame" && argc >= 4)
+        return timeFirstFrame(argv[2], argv + 3);
+    std::fprintf(stderr, "usage: mk_e2e_tool make-buddy FOLDER | close WINDOW | minimal-window | "
+                         "first-frame TITLE PROGRAM [ARGS...] | follow WINDOW BUDDY X Y\n");
     return 2;
 }

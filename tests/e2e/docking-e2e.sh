@@ -2,7 +2,7 @@
 # The buddy on a real desktop (run inside desktop-session.sh) with other programs' windows:
 # docked to the active window it sits on that window's top edge, follows it when it moves and
 # jumps to the next window that is activated; minimised, it comes back by itself within
-# 2 seconds.
+# 2 seconds. Prints how soon it followed five moves of the window.
 # Usage: docking-e2e.sh MALLOWKIN E2E_TOOL
 set -euo pipefail
 mallowkin=$1
@@ -89,6 +89,19 @@ report() { # window
 wait_for 50 sits_on "$first" || { report "$first"; fail "the buddy does not sit on the active window"; }
 xdotool windowmove --sync "$first" 120 500
 wait_for 30 sits_on "$first" || { report "$first"; fail "the buddy did not follow the window within 3 seconds"; }
+# How soon it follows: the window is moved five times, and the time from each move until the
+# buddy stands on the window's new left edge is a figure, reported. The docking tick looks ten
+# times a second, so it is 100 ms or less plus the round trips; only a bound a busy machine
+# cannot miss is asserted.
+latencies=()
+for x in 300 160 420 90 250; do
+    ms=$("$tool" follow "$first" "$buddy" "$x" 480) || { report "$first"; fail "the buddy did not follow a move"; }
+    latencies+=("$ms")
+    wait_for 30 sits_on "$first" || { report "$first"; fail "the buddy did not sit on the moved window"; }
+done
+follow=$(printf '%s\n' "${latencies[@]}" | sort -n | awk '{ v[NR] = $1 } END { printf "median %.0f ms, max %.0f ms", v[3], v[5] }')
+worst=$(printf '%s\n' "${latencies[@]}" | sort -n | tail -n1)
+awk -v w="$worst" 'BEGIN { exit !(w <= 3000) }' || fail "the buddy followed a move only after $worst ms"
 xdotool windowactivate --sync "$second"
 wait_for 30 sits_on "$second" || { report "$second"; fail "the buddy did not move to the newly active window"; }
 
@@ -102,4 +115,4 @@ took=$((($(date +%s%N) - start) / 1000000))
 [ "$took" -le 2500 ] || fail "the buddy came back only after $took ms"
 wait_for 30 sits_on "$second" || { report "$second"; fail "the restored buddy left its window"; }
 kill -0 "$mk" 2>/dev/null || fail "Mallowkin ended on its own"
-echo "docking e2e: sat on the active window, followed it, moved to the next one, restored after $took ms"
+echo "docking e2e: sat on the active window, followed it ($follow), moved to the next one, restored after $took ms"

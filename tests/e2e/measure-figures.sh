@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# CPU time and resident memory of the buddy on an Xvfb + openbox desktop, next to two classic
-# desktop toys measured the same way: each program runs alone, and is measured over 60 seconds
-# after it has settled. Not a test: it prints figures. Runs inside desktop-session.sh:
-#   tests/e2e/desktop-session.sh bash tests/e2e/measure-figures.sh build/dist [SECONDS]
-# DIST_DIR is a staged program folder with the default buddy.
+# Start time, CPU time and memory of both buddies on an Xvfb + openbox desktop, next to a
+# minimal Qt frameless window (the floor a Qt program stands on) and two classic desktop toys,
+# all measured the same way in one run, and the goals as ratios with PASS or FALL SHORT.
+# Each program runs alone (next to a companion window, below): it is started STARTS times, timed from exec to its first picture on
+# the screen; the last start is left to settle and measured over SECONDS. Not a test: it prints
+# figures. Runs inside desktop-session.sh:
+#   tests/e2e/desktop-session.sh bash tests/e2e/measure-figures.sh DIST_DIR E2E_TOOL [SECONDS] [STARTS]
+# DIST_DIR is a staged program folder with the default buddy; E2E_TOOL is mk_e2e_tool.
 set -euo pipefail
 dist=$(cd "$1" && pwd)
-span=${2:-60}
+tool=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+span=${3:-60}
+starts=${4:-5}
 settle=5
 hz=$(getconf CLK_TCK)
 
 work=$(mktemp -d)
+source "$(dirname "$0")/e2e-lib.sh"
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -18,15 +24,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-wait_for() {
-    local tries=$1
-    shift
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
 
 # Midday in the buddy's time zone: awake, and no full hour while measuring.
 now=$((10#$(date -u +%H) * 60 + 10#$(date -u +%M)))
@@ -39,35 +36,87 @@ unset QT_QPA_PLATFORM
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+private_kb() { awk '/^Private_(Clean|Dirty):/ { k += $2 } END { print k }' "/proc/$1/smaps_rollup"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# name pid: settles, measures, prints a line, ends the program.
+# Ends a program and waits until it has gone: the buddies run once per user.
+end_program() {
+    kill "$1" 2>/dev/null || true
+    wait_for 200 not_running "$1" || kill -9 "$1" 2>/dev/null || true
+    wait_for 50 not_running "$1" || true
+}
+
+# A fresh program folder and user for each start of a buddy; the settings lines go to
+# $work/config/NAME/NAME.ini.
+fresh_folder() { # NAME settings lines...
+    local name=$1
+    shift
+    rm -rf "$work/prog" "$work/config"
+    mkdir -p "$work/prog/Buddies" "$work/config/$name"
+    find "$dist" -maxdepth 1 -type f -exec cp -p {} "$work/prog/" \;
+    cp "$dist/Buddies/Ravenelle.exe" "$dist/Buddies/Ravenelle.ini" "$work/prog/Buddies/"
+    cp -R "$dist/Images" "$dist/Sounds" "$work/prog/"
+    printf '%s\n' "$@" >"$work/config/$name/$name.ini"
+}
+
+# key TITLE SETUP COMMAND...: starts the program $starts times (SETUP runs before each start),
+# records the median times from exec to mapped and to first picture in $work/KEY.start, and
+# leaves the last start running with its process id in `pid`.
+timed_starts() {
+    local key=$1 title=$2 setup=$3 i line
+    shift 3
+    : >"$work/$key.times"
+    for ((i = 1; i <= starts; i++)); do
+        $setup
+        line=$(XDG_CONFIG_HOME="$work/config" HOME="$work" "$tool" first-frame "$title" "$@" 2>>"$work/$key.log") ||
+            { echo "$key: no picture at start $i" >&2; return 1; }
+        pid=${line%% *}
+        echo "${line#* }" >>"$work/$key.times"
+        [ "$i" -lt "$starts" ] && end_program "$pid"
+    done
+    awk '{ print $1 }' "$work/$key.times" | median >"$work/$key.mapped"
+    awk '{ print $2 }' "$work/$key.times" | median >"$work/$key.start"
+}
+
+# key NAME: settles, measures CPU and memory into $work/KEY.*, prints a line, ends `pid`.
 measure() {
-    local name=$1 pid=$2 before after rss
+    local key=$1 name=$2 before after
     sleep "$settle"
-    kill -0 "$pid" || { echo "$name: ended early" >&2; return 1; }
+    running "$pid" || { echo "$name: ended early" >&2; return 1; }
     before=$(cpu_ticks "$pid")
     sleep "$span"
     after=$(cpu_ticks "$pid")
-    rss=$(rss_kb "$pid")
-    awk -v n="$name" -v t=$((after - before)) -v hz="$hz" -v s="$span" -v r="$rss" 'BEGIN {
-        printf "%-32s CPU %6.2f s in %d s (%5.2f%% of one core)   RSS %6.1f MB\n", n, t / hz, s, 100 * t / hz / s, r / 1024 }'
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
+    rss_kb "$pid" >"$work/$key.rss"
+    private_kb "$pid" >"$work/$key.private"
+    echo $((after - before)) >"$work/$key.cpu"
+    end_program "$pid"
+    local started="" mapped=""
+    [ -f "$work/$key.start" ] && started=$(cat "$work/$key.start") mapped=$(cat "$work/$key.mapped")
+    awk -v n="$name" -v t="$(cat "$work/$key.cpu")" -v hz="$hz" -v s="$span" -v r="$(cat "$work/$key.rss")" \
+        -v p="$(cat "$work/$key.private")" -v st="$started" -v mp="$mapped" 'BEGIN {
+        printf "%-36s CPU %5.2f s in %d s   RSS %5.1f MB   private %5.1f MB", n, t / hz, s, r / 1024, p / 1024
+        if (st != "") printf "   start %4.0f ms (mapped %4.0f ms)", st, mp
+        printf "\n" }'
 }
 
-# A fresh program folder and user for each run of the buddy.
-mallowkin() { # settings lines...
-    rm -rf "$work/prog" "$work/config"
-    mkdir -p "$work/prog/Buddies" "$work/config/Mallowkin"
-    find "$dist" -maxdepth 1 -type f -exec cp -p {} "$work/prog/" \;
-    cp "$dist/Buddies/Ravenelle.exe" "$dist/Buddies/Ravenelle.ini" "$work/prog/Buddies/"
-    printf '%s\n' "$@" >"$work/config/Mallowkin/Mallowkin.ini"
-    XDG_CONFIG_HOME="$work/config" HOME="$work" "$work/prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
-    pid=$!
-}
+mallowkin_free() { fresh_folder Mallowkin '[Misc]' 'Flyin=False'; }
+mallowkin_docked() { fresh_folder Mallowkin '[Misc]' 'Flyin=False' '[Dock]' 'Free=False' 'Active=True'; }
+bramblet_fresh() { fresh_folder Bramblet; }
+nothing() { :; }
 
-mallowkin '[Misc]' 'Flyin=False'
-measure "Mallowkin, free and awake" "$pid"
+# Private memory counts the pages that only the measured program holds. A Qt program that runs
+# alone would count all of Qt's library pages as its own, so a minimal Qt window keeps them
+# shared throughout: what remains is what each program adds on top of a Qt program.
+"$tool" minimal-window "Qt companion" >/dev/null 2>&1 &
+pids+=($!)
+wait_for 100 xdotool search --name "^Qt companion$"
+
+echo "Each program alone, $starts starts (medians), then $span s after settling:"
+timed_starts minimal "minimal window" nothing "$tool" minimal-window "minimal window"
+measure minimal "minimal Qt frameless window"
+
+timed_starts mallowkin Mallowkin mallowkin_free "$work/prog/Mallowkin"
+measure mallowkin "Mallowkin, free and awake"
 
 # Docked to a window that the mover shifts every half second.
 LC_ALL=C xmessage -title "Moving window" -geometry 320x160+200+400 moving >/dev/null 2>&1 &
@@ -84,15 +133,55 @@ xdotool windowactivate --sync "$moving"
 ) &
 mover=$!
 pids+=("$mover")
-mallowkin '[Misc]' 'Flyin=False' '[Dock]' 'Free=False' 'Active=True'
-measure "Mallowkin, docked to moving window" "$pid"
+mallowkin_docked
+"$work/prog/Mallowkin" >"$work/docked.log" 2>&1 &
+pid=$!
+measure docked "Mallowkin, docked to moving window"
 kill "$mover" 2>/dev/null || true
 
+timed_starts bramblet Bramblet bramblet_fresh "$work/prog/Bramblet"
+measure bramblet "Bramblet, awake"
+
 if command -v xteddy >/dev/null; then
-    xteddy >/dev/null 2>&1 &
-    measure "xteddy" $!
+    timed_starts xteddy xteddy nothing xteddy
+    measure xteddy "xteddy (still picture)"
 fi
 if command -v xpenguins >/dev/null; then
     xpenguins >/dev/null 2>&1 &
-    measure "xpenguins" $!
+    pid=$!
+    measure xpenguins "xpenguins (animates all the time)"
 fi
+
+# The goals: a figure against a limit, or against a multiple of another program's figure.
+value() { cat "$work/$1" 2>/dev/null || echo ""; }
+goal() { # TEXT FIGURE UNIT LIMIT [REFERENCE FACTOR]: FIGURE <= LIMIT, or <= FACTOR x REFERENCE
+    awk -v text="$1" -v f="$2" -v unit="$3" -v lim="$4" -v ref="${5-}" -v k="${6-}" 'BEGIN {
+        if (f == "" || (k != "" && ref == "")) { printf "%-58s no figure\n", text; exit }
+        if (k != "") {
+            if (ref <= 0) {
+                printf "%-58s %7.2f%s / %7.2f%s (goal <= %sx)  %s\n", text, f, unit, ref, unit, k, f <= 0 ? "PASS" : "FALL SHORT"
+                exit
+            }
+            ratio = f / ref
+            verdict = ratio <= k ? "PASS" : "FALL SHORT"
+            printf "%-58s %7.2f%s / %7.2f%s = %5.2fx (goal <= %sx)  %s\n", text, f, unit, ref, unit, ratio, k, verdict
+        } else {
+            verdict = f <= lim ? "PASS" : "FALL SHORT"
+            printf "%-58s %7.2f%s (goal <= %s%s)  %s\n", text, f, unit, lim, unit, verdict
+        }
+    }'
+}
+seconds() { local t; t=$(value "$1"); [ -n "$t" ] && awk -v t="$t" -v hz="$hz" 'BEGIN { print t / hz }'; }
+mb() { local k; k=$(value "$1"); [ -n "$k" ] && awk -v k="$k" 'BEGIN { print k / 1024 }'; }
+
+echo
+echo "Goals:"
+goal "Mallowkin free, CPU against xpenguins" "$(seconds mallowkin.cpu)" " s" "" "$(seconds xpenguins.cpu)" 0.5
+goal "Mallowkin docked to a moving window, CPU against xpenguins" "$(seconds docked.cpu)" " s" "" "$(seconds xpenguins.cpu)" 1
+goal "Mallowkin resident memory" "$(mb mallowkin.rss)" " MB" 28
+goal "Mallowkin private memory" "$(mb mallowkin.private)" " MB" 4
+goal "Mallowkin start to first frame, against minimal Qt window" "$(value mallowkin.start)" " ms" "" "$(value minimal.start)" 1.2
+goal "Bramblet CPU against xpenguins" "$(seconds bramblet.cpu)" " s" "" "$(seconds xpenguins.cpu)" 0.5
+goal "Bramblet resident memory" "$(mb bramblet.rss)" " MB" 28
+goal "Bramblet private memory" "$(mb bramblet.private)" " MB" 4
+echo "(floor: the minimal Qt window's RSS $(mb minimal.rss) MB, private $(mb minimal.private) MB)"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+class QSocketNotifier;
+
+namespace platform {
+
+// Tells, from the events the X server announces, whether what was read about the desktop's
+// windows can have changed since: a desktop where nothing moved is answered from what was read
+// last, without a round trip. Two counters move: one when the active window changes, one when
+// anything else a scan reads changes (the window lists, a watched window's place, size, mapping,
+// title, state, type, owner or frame). Events are read as they arrive, so none pile up while
+// nobody asks.
+class X11WindowWatch {
+public:
+    X11WindowWatch(xcb_connection_t* xcb, xcb_window_t root);
+    ~X11WindowWatch();
+
+    // Reads every event that has arrived. Call before comparing the counters.
+    void catchUp();
+    std::uint64_t activeChanges() const { return activeChanges_; }
+    std::uint64_t windowChanges() const { return windowChanges_; }
+
+    // Follows a window's own changes from now on; windows that are not in `current` any more
+    // are left. Send this before reading the window, so that a change made meanwhile is heard.
+    void watchOnly(const std::vector<xcb_window_t>& current);
+    void watch(xcb_window_t window);
+    bool watching(xcb_window_t window) const { return watched_.count(window) != 0; }
+
+private:
+    void handle(const xcb_generic_event_t* event);
+
+    xcb_connection_t* xcb_;
+    xcb_window_t root_;
+    xcb_atom_t activeWindow_, clientList_, clientListStacking_;
+    // The properties of a window that a scan reads.
+    std::vector<xcb_atom_t> windowProperties_;
+    std::unordered_set<xcb_window_t> watched_;
+    std::uint64_t activeChanges_ = 0, windowChanges_ = 0;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+} // namespace platform

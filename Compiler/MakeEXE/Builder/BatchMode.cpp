@@ -5,6 +5,7 @@
 #include "ProjectFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace builder {
@@ -66,25 +67,42 @@ int compileInBatch(const std::string& project, const std::string& output, std::o
     };
 
     // The window's Open takes a missing file as an empty project; here there is no dialog to
-    // have picked it, so a name that cannot be read is a mistake worth its own message.
-    const int fd = ::open(project.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // have picked it, so a name that cannot be read is a mistake worth its own message. Only a
+    // plain file is opened: a FIFO would block the run.
+    struct stat st {};
+    const int fd = ::open(project.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool plain = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0)
+        ::close(fd);
+    if (!plain) {
         status(msg::cannotRead(project), StatusIcon::Failed);
         return 1;
     }
-    ::close(fd);
 
     clsEXE exe;
     SlotTree tree = SlotTree::standard();
     openProject(exe, project, tree);
-    if (!ModuleCompiler::check(tree, status))
+    const std::vector<SlotProblem> problems = ModuleCompiler::check(tree, status);
+    for (const SlotProblem& p : problems)
+        status((p.warning ? "Warning: " : "") + p.line(), StatusIcon::Failed);
+    if (const int errors = errorCount(problems)) {
+        status(msg::FailedTest + std::to_string(errors) + (errors == 1 ? " problem" : " problems") +
+                   ", nothing written",
+               StatusIcon::Failed);
         return 1;
+    }
     const auto header = moduleHeader();
     if (!header) {
         status("The module header is missing from this program", StatusIcon::Failed);
         return 1;
     }
-    if (!ModuleCompiler::compile(tree.tags(), output, *header, exe, status, [] {}))
+    std::vector<std::string> inputs = tree.tags();
+    inputs.push_back(project);
+    if (const auto refusal = ModuleCompiler::refuseTarget(output, inputs, &tree)) {
+        status(*refusal, StatusIcon::Failed);
+        return 1;
+    }
+    if (!ModuleCompiler::compile(tree.tags(), output, inputs, *header, exe, status, [] {}))
         return 1;
     status(msg::ExeCreated, StatusIcon::None);
     return 0;

@@ -7,6 +7,7 @@
 #include "ModuleCompiler.h"
 #include "ModuleHeader.h"
 #include "ProjectFile.h"
+#include "SlotCheck.h"
 #include "Twips.h"
 #include "chameleonButton.h"
 
@@ -317,6 +318,38 @@ void frmMain::OpenClick() {
     setPanel(builder::msg::FileLoaded, StatusIcon::Loaded);
 }
 
+void frmMain::markSlots(const std::vector<builder::SlotProblem>& problems) {
+    for (QTreeWidgetItem* item : items_) {
+        item->setToolTip(0, QString());
+        item->setIcon(0, QIcon());
+        item->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    for (const auto& p : problems) {
+        QTreeWidgetItem* item = this->item(p.slot);
+        const QString text = q(p.line());
+        const QString shown = item->toolTip(0);
+        item->setToolTip(0, shown.isEmpty() ? text : shown + QLatin1Char('\n') + text);
+        // An error outweighs a warning on the same slot.
+        if (!p.warning || item->icon(0).isNull()) {
+            item->setIcon(0, builder::statusIcon(p.warning ? StatusIcon::Checking : StatusIcon::Failed));
+            item->setForeground(0, p.warning ? QColor(176, 96, 0) : QColor(192, 0, 0));
+        }
+        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+            up->setExpanded(true);
+    }
+    marked_ = problems;
+}
+
+const builder::SlotProblem* frmMain::slotMark(int index) const {
+    for (const auto& p : marked_)
+        if (p.slot == index && !p.warning)
+            return &p;
+    for (const auto& p : marked_)
+        if (p.slot == index)
+            return &p;
+    return nullptr;
+}
+
 void frmMain::CompileClick() {
     // Events run between files; a second compile meanwhile would write into the same target.
     if (compiling_)
@@ -326,8 +359,14 @@ void frmMain::CompileClick() {
     const builder::StatusSink status = [this](const std::string& text, StatusIcon icon) {
         setPanel(text, icon);
     };
-    if (!builder::ModuleCompiler::check(tree_, status))
+    const std::vector<builder::SlotProblem> problems = builder::ModuleCompiler::check(tree_, status);
+    markSlots(problems);
+    if (const int errors = builder::errorCount(problems)) {
+        const auto first =
+            std::find_if(problems.begin(), problems.end(), [](const auto& p) { return !p.warning; });
+        setPanel(builder::msg::failedTest(first->line(), errors - 1), StatusIcon::Failed);
         return;
+    }
     const auto chosen = platform::Dialogs::get().saveFile(
         {QStringLiteral("Save EXE"), QStringLiteral("EXE Files (*.exe)|*.exe"), QString()});
     if (!chosen) {
@@ -335,6 +374,13 @@ void frmMain::CompileClick() {
         return;
     }
     const std::string target = native(*chosen);
+    std::vector<std::string> inputs = tree_.tags();
+    if (!projectFile_.empty())
+        inputs.push_back(projectFile_);
+    if (const auto refusal = builder::ModuleCompiler::refuseTarget(target, inputs, &tree_)) {
+        setPanel(*refusal, StatusIcon::Failed);
+        return;
+    }
     const auto header = builder::moduleHeader();
     if (!header) {
         setPanel(builder::msg::cannotWrite(target), StatusIcon::Failed);
@@ -343,14 +389,20 @@ void frmMain::CompileClick() {
     compiling_ = true;
     compileButton_->setEnabled(false);
     // The files are the ones checked above, even if the tree changes while events run.
-    const bool written = builder::ModuleCompiler::compile(tree_.tags(), target, *header, *exe_, status,
-                                                          [] { platform::Clock::get().processEvents(); });
+    const bool written = builder::ModuleCompiler::compile(
+        tree_.tags(), target, inputs, *header, *exe_, status, [] { platform::Clock::get().processEvents(); });
     compiling_ = false;
     compileButton_->setEnabled(true);
-    if (written)
-        platform::Dialogs::get().messageBox(QString::fromStdString(builder::msg::ExeCreated),
-                                            QString::fromLatin1(builder::ProgramTitle),
-                                            platform::MessageIcon::Information, platform::MessageButtons::Ok);
+    if (!written)
+        return;
+    const int warnings = int(problems.size());
+    if (warnings)
+        setPanel("Done, " + std::to_string(warnings) +
+                     (warnings == 1 ? " warning: " : " warnings, the first: ") + problems.front().line(),
+                 StatusIcon::None);
+    platform::Dialogs::get().messageBox(QString::fromStdString(builder::msg::ExeCreated),
+                                        QString::fromLatin1(builder::ProgramTitle),
+                                        platform::MessageIcon::Information, platform::MessageButtons::Ok);
 }
 
 void frmMain::AboutClick() {

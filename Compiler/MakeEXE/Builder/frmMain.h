@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SlotCheck.h"
 #include "SlotTree.h"
 #include "StatusMessages.h"
 #include "clsEXE.h"
@@ -43,6 +44,8 @@ public:
     QString panelText() const;
     builder::StatusIcon panelIcon() const { return panelIcon_; }
     bool insertMode() const { return insertMode_; }
+    // The problem the last check found with slot `index` (an error before a warning), or null.
+    const builder::SlotProblem* slotMark(int index) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +56,8 @@ private:
     void loadTree();
     void setPanel(const std::string& text, builder::StatusIcon icon);
     void clearPreview();
+    // Marks the slots of the last check in the tree: colour, icon and the problem as tooltip.
+    void markSlots(const std::vector<builder::SlotProblem>& problems);
     void refreshIndicators();
     chameleonButton* toolButton(const QIcon& icon, const QString& name, int leftTwips);
 
@@ -76,4 +81,7 @@ private:
     builder::StatusIcon panelIcon_ = builder::StatusIcon::None;
     bool insertMode_ = false;
     bool compiling_ = false;
+    std::vector<builder::SlotProblem> marked_;
+    // The project file last saved or opened; empty for a new project.
+    std::string projectFile_;
 };

@@ -12,6 +12,7 @@ struct SlotNode {
     int parent = 0;   // index of the parent node, 0 for a root
     std::string text; // what the tree shows
     std::string tag;  // path of the assigned file, empty when none is assigned
+    std::string written; // the path as the opened project file gave it, maybe relative
     std::vector<int> children;
 };
 

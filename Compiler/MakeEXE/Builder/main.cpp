@@ -20,6 +20,8 @@ int main(int argc, char* argv[]) {
         return 1;
     case builder::CommandLine::Mode::Compile:
         return builder::compileInBatch(line.project, line.output, std::cerr);
+    case builder::CommandLine::Mode::FromFolder:
+        return builder::projectFromFolderInBatch(line.folder, line.output, std::cerr);
     case builder::CommandLine::Mode::Windows:
         break;
     }

@@ -110,7 +110,8 @@ TEST(ProjectFile, PathsInsideTheProjectFolderOrReadAsRelativeStayRelative) {
     tree.node(10).tag = dir.file("other/x.wav");      // outside it
     ASSERT_TRUE(builder::saveProject(exe, dir.file("buddy/p.MKu"), tree));
     const std::string written = dir.read("buddy/p.MKu");
-    for (const std::string line : {"6=../shared/w.wav\n", "7=art/a.wav\n", "8=/abs/b.wav\n", "9=art/new.wav\n"})
+    for (const std::string line :
+         {"6=../shared/w.wav\n", "7=art/a.wav\n", "8=/abs/b.wav\n", "9=art/new.wav\n"})
         EXPECT_NE(written.find(line), std::string::npos) << line;
     EXPECT_NE(written.find("10=" + dir.file("other/x.wav") + "\n"), std::string::npos);
     // Saved elsewhere, a relative path would lead elsewhere: it is written in full there.

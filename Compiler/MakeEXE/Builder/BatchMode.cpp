@@ -21,8 +21,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         if (a == "--help" || a == "-h" || a == "--compile" || a == "--output" || a == "--from-folder")
             batch = true;
     }
-    if (!batch)
+    if (!batch) {
+        // "Builder PROJECT.MKu" opens the project in the window; other words are the toolkit's.
+        if (argc == 2 && argv[1][0] != '-')
+            line.project = argv[1];
         return line;
+    }
 
     auto wrong = [&](std::string why) {
         line.mode = CommandLine::Mode::Wrong;
@@ -55,7 +59,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string usage() {
-    return "Usage: Builder                                     open the buddy maker\n"
+    return "Usage: Builder [PROJECT]                           open the buddy maker (and PROJECT)\n"
            "       Builder --compile PROJECT --output TARGET   compile a project without a window\n"
            "       Builder --from-folder DIR --output PROJECT  make a project from a buddy folder\n"
            "       Builder --help                              show this text\n"

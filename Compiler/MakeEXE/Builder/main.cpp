@@ -31,5 +31,7 @@ int main(int argc, char* argv[]) {
     platform::installRealPlatform();
     FrmSplash splash;
     const std::unique_ptr<frmMain> window = splash.run();
+    if (!line.project.empty())
+        window->openProjectFile(QString::fromLocal8Bit(line.project.c_str()));
     return QApplication::exec();
 }

@@ -13,6 +13,7 @@ TEST(CommandLine, BatchOptionsAreReadBeforeAnyWindow) {
     const Case cases[] = {
         {{}, Mode::Windows, "", ""},
         {{"-style", "fusion"}, Mode::Windows, "", ""},
+        {{"b.MKu"}, Mode::Windows, "b.MKu", ""},
         {{"--help"}, Mode::Help, "", ""},
         {{"--compile", "x", "-h"}, Mode::Help, "", ""},
         {{"--compile", "b.MKu", "--output", "b.exe"}, Mode::Compile, "b.MKu", "b.exe"},
@@ -30,6 +31,9 @@ TEST(CommandLine, BatchOptionsAreReadBeforeAnyWindow) {
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         const auto line = builder::parseCommandLine(int(argv.size()), argv.data());
         EXPECT_EQ(line.mode, c.mode) << argv.size();
+        if (c.mode == Mode::Windows) {
+            EXPECT_EQ(line.project, c.project);
+        }
         if (c.mode == Mode::FromFolder) {
             EXPECT_EQ(line.folder, "dir");
             EXPECT_EQ(line.output, c.output);

@@ -9,8 +9,13 @@ work=$(mktemp -d)
 mkdir -p "$shots"
 pid=
 cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    local status=$?
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
     rm -rf "$work"
+    exit "$status"
 }
 trap cleanup EXIT
 . "$(dirname "$0")/../../../../tests/e2e/e2e-lib.sh"
@@ -21,7 +26,8 @@ pid=$!
 
 # The splash takes about 4.6 s before the main window opens.
 win_of() { xdotool search --onlyvisible --name '^Mallowkin buddy maker$' | head -1; }
-wait_for 300 test -n "$(win_of)" || { echo "the main window never showed"; exit 1; }
+shown() { [ -n "$(win_of)" ]; }
+wait_for 300 shown || { echo "the main window never showed"; cat "$work/builder.log"; exit 1; }
 win=$(win_of)
 
 # The window grows, and the tree and the preview with it.

@@ -18,10 +18,14 @@ inline std::string le32(std::uint32_t v) {
     return le16(v & 0xFFFF) + le16(v >> 16);
 }
 
-// A GIF whose header announces width x height; `tag` makes files of equal size differ.
+// A GIF whose header announces width x height; `tag` makes files of equal size differ. It
+// decodes, as Builder checks: one pixel drawn from a local two-colour table.
 inline std::string gif(unsigned width, unsigned height, const std::string& tag = {}) {
+    const std::string pixel = std::string(",\0\0\0\0\x01\0\x01\0\x80", 10) +
+                              std::string("\x00\xFF\x00\x00\x00\x00", 6) + // green, black
+                              std::string("\x02\x02\x44\x01\x00", 5);       // clear, 0, end
     return "GIF89a" + le16(width) + le16(height) + std::string("\x00\x00\x00", 3) + "!\xFE" +
-           char(tag.size()) + tag + std::string(1, '\0') + ";";
+           char(tag.size()) + tag + std::string(1, '\0') + pixel + ";";
 }
 
 // An 8 kHz mono 8-bit PCM WAVE file (8 bytes per ms) of `dataBytes` bytes of sound.

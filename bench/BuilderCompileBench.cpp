@@ -70,7 +70,7 @@ void BM_CompileModule(benchmark::State& state) {
     clsEXE exe;
     for (auto _ : state) {
         const bool ok = builder::ModuleCompiler::compile(
-            f.tags, f.target, header, exe, [](const std::string&, builder::StatusIcon) {}, [] {});
+            f.tags, f.target, f.tags, header, exe, [](const std::string&, builder::StatusIcon) {}, [] {});
         if (!ok)
             state.SkipWithError("compile failed");
     }

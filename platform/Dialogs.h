@@ -8,8 +8,8 @@
 namespace platform {
 
 enum class MessageIcon { None, Critical, Question, Exclamation, Information };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class MessageAnswer { Ok, Cancel, Yes, No, Retry };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveDiscardCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Retry, Save, Discard };
 
 // What a file dialog asks: its title, the filter in the "Description|*.ext|..." form and the
 // proposed file name.

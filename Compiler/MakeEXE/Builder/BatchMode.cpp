@@ -3,10 +3,14 @@
 #include "ModuleCompiler.h"
 #include "ModuleHeader.h"
 #include "ProjectFile.h"
+#include "ProjectFromFolder.h"
+
+#include <filesystem>
 
 #include "platform/RegularFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace builder {
@@ -16,11 +20,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     bool batch = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--help" || a == "-h" || a == "--compile" || a == "--output")
+        if (a == "--help" || a == "-h" || a == "--compile" || a == "--output" || a == "--from-folder")
             batch = true;
     }
-    if (!batch)
+    if (!batch) {
+        // "Builder PROJECT.MKu" opens the project in the window; other words are the toolkit's.
+        if (argc == 2 && argv[1][0] != '-')
+            line.project = argv[1];
         return line;
+    }
 
     auto wrong = [&](std::string why) {
         line.mode = CommandLine::Mode::Wrong;
@@ -30,36 +38,44 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h")
-            return CommandLine{CommandLine::Mode::Help, {}, {}, {}};
+            return CommandLine{CommandLine::Mode::Help, {}, {}, {}, {}};
     }
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--compile" || a == "--output") {
+        if (a == "--compile" || a == "--output" || a == "--from-folder") {
             if (i + 1 >= argc)
                 return wrong(a + " needs a file name");
-            (a == "--compile" ? line.project : line.output) = argv[++i];
+            (a == "--compile" ? line.project : a == "--output" ? line.output : line.folder) = argv[++i];
         } else {
             return wrong("unknown argument: " + a);
         }
     }
-    if (line.project.empty())
+    if (!line.project.empty() && !line.folder.empty())
+        return wrong("--compile and --from-folder do not go together");
+    if (line.project.empty() && line.folder.empty())
         return wrong("--compile PROJECT is missing");
     if (line.output.empty())
-        return wrong("--output TARGET is missing");
-    line.mode = CommandLine::Mode::Compile;
+        return wrong(line.folder.empty() ? "--output TARGET is missing" : "--output PROJECT is missing");
+    line.mode = line.folder.empty() ? CommandLine::Mode::Compile : CommandLine::Mode::FromFolder;
     return line;
 }
 
 std::string usage() {
-    return "Usage: Builder                                    open the buddy maker\n"
-           "       Builder --compile PROJECT --output TARGET  compile a project without a window\n"
-           "       Builder --help                             show this text\n"
+    return "Usage: Builder [PROJECT]                           open the buddy maker (and PROJECT)\n"
+           "       Builder --compile PROJECT --output TARGET   compile a project without a window\n"
+           "       Builder --from-folder DIR --output PROJECT  make a project from a buddy folder\n"
+           "       Builder --help                              show this text\n"
            "\n"
            "--compile runs the same checks and compiler as the Compile command: every slot\n"
            "that needs a file must name an existing one, and TARGET is replaced by the buddy\n"
            "module. Relative file names in PROJECT are taken relative to PROJECT's folder.\n"
            "The status messages go to standard error. Exit status: 0 when the module was\n"
-           "written, 1 on any failure; nothing is written when a check fails.\n";
+           "written, 1 on any failure; every problem is listed, and nothing is written when a\n"
+           "check fails. Frames of another size than the standing rest frame are warnings.\n"
+           "\n"
+           "--from-folder writes PROJECT with every slot naming the file of DIR at the path the\n"
+           "Extractor unpacks it to (Images/Normal/Blink/0.gif, ..., Sounds/open.wav; see the\n"
+           "README's slot table). Slots without a file stay empty and are listed.\n";
 }
 
 int compileInBatch(const std::string& project, const std::string& output, std::ostream& messages) {
@@ -78,16 +94,48 @@ int compileInBatch(const std::string& project, const std::string& output, std::o
     clsEXE exe;
     SlotTree tree = SlotTree::standard();
     openProject(exe, project, tree);
-    if (!ModuleCompiler::check(tree, status))
+    const std::vector<SlotProblem> problems = ModuleCompiler::check(tree, status);
+    for (const SlotProblem& p : problems)
+        status((p.warning ? "Warning: " : "") + p.line(), StatusIcon::Failed);
+    if (const int errors = errorCount(problems)) {
+        status(msg::FailedTest + std::to_string(errors) + (errors == 1 ? " problem" : " problems") +
+                   ", nothing written",
+               StatusIcon::Failed);
         return 1;
+    }
     const auto header = moduleHeader();
     if (!header) {
         status("The module header is missing from this program", StatusIcon::Failed);
         return 1;
     }
-    if (!ModuleCompiler::compile(tree.tags(), output, *header, exe, status, [] {}))
+    std::vector<std::string> inputs = tree.tags();
+    inputs.push_back(project);
+    if (const auto refusal = ModuleCompiler::refuseTarget(output, inputs, &tree)) {
+        status(*refusal, StatusIcon::Failed);
+        return 1;
+    }
+    if (!ModuleCompiler::compile(tree.tags(), output, inputs, *header, exe, status, [] {}))
         return 1;
     status(msg::ExeCreated, StatusIcon::None);
+    return 0;
+}
+
+int projectFromFolderInBatch(const std::string& folder, const std::string& output, std::ostream& messages) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        messages << "Not a folder: " << folder << '\n';
+        return 1;
+    }
+    const FolderProject project = projectFromFolder(folder);
+    for (const std::string& line : project.empty)
+        messages << line << '\n';
+    clsEXE exe;
+    if (!saveProject(exe, output, project.tree)) {
+        messages << msg::cannotWrite(output) << '\n';
+        return 1;
+    }
+    messages << "Project written: " << output << " (" << project.empty.size()
+             << (project.empty.size() == 1 ? " slot" : " slots") << " without a file)\n";
     return 0;
 }
 

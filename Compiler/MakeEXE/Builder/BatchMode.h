@@ -7,9 +7,10 @@ namespace builder {
 
 // What the command line asks for. Anything without a batch option starts the windows.
 struct CommandLine {
-    enum class Mode { Windows, Help, Compile, Wrong };
+    enum class Mode { Windows, Help, Compile, FromFolder, Wrong };
     Mode mode = Mode::Windows;
     std::string project;
+    std::string folder; // for FromFolder
     std::string output;
     std::string error; // for Wrong
 };
@@ -23,5 +24,9 @@ std::string usage();
 // Compile command, the status messages going to `messages`. 0 on success, 1 on any failure;
 // nothing is written when a check fails.
 int compileInBatch(const std::string& project, const std::string& output, std::ostream& messages);
+
+// Writes a project whose slots name the files of `folder`, laid out like an unpacked buddy.
+// The slots without a file are listed on `messages`. 0 when the project was written, else 1.
+int projectFromFolderInBatch(const std::string& folder, const std::string& output, std::ostream& messages);
 
 } // namespace builder

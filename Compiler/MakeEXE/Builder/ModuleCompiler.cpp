@@ -1,12 +1,11 @@
 #include "ModuleCompiler.h"
 
-#include "FileExists.h"
-
 #include "platform/VbError.h"
 
 #include "platform/RegularFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,20 +63,75 @@ bool readRecordText(const std::string& path, std::string& out) {
     return true;
 }
 
-bool writeHeader(const std::string& target, const std::string& header) {
-    Fd f(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (f.get() < 0)
-        return false;
+bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
-    while (done < header.size()) {
-        const ssize_t n = ::write(f.get(), header.data() + done, header.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
         done += std::size_t(n);
     }
-    return f.close();
+    return true;
+}
+
+// The module while it is written: a hidden file beside the target that takes the target's name
+// when complete, and is removed otherwise.
+class TempModule {
+public:
+    explicit TempModule(const std::string& target) : target_(target) {
+        const std::size_t slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+        path_ = folder + "." + name + ".XXXXXX";
+        Fd f(::mkstemp(path_.data()));
+        if (f.get() < 0)
+            return;
+        exists_ = true;
+        // The mode a new file gets, or the one of the module it replaces.
+        struct stat old {};
+        mode_t mode = 0;
+        if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+            mode = old.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::fchmod(f.get(), mode);
+    }
+    ~TempModule() { discard(); }
+    TempModule(const TempModule&) = delete;
+    TempModule& operator=(const TempModule&) = delete;
+
+    bool created() const { return exists_; }
+    const std::string& path() const { return path_; }
+
+    // Makes the module's bytes durable, then gives it the target's name; a link there is
+    // replaced, never written through.
+    bool commit() {
+        Fd f(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (f.get() < 0 || ::fsync(f.get()) != 0 || ::rename(path_.c_str(), target_.c_str()) != 0)
+            return false;
+        exists_ = false;
+        return true;
+    }
+    void discard() {
+        if (exists_)
+            ::unlink(path_.c_str());
+        exists_ = false;
+    }
+
+private:
+    std::string target_;
+    std::string path_;
+    bool exists_ = false;
+};
+
+bool writeHeader(const std::string& path, const std::string& header) {
+    Fd f(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    return f.get() >= 0 && writeAll(f.get(), header) && f.close();
 }
 
 // Appends `text` as one record. The text's buffer is handed back afterwards, so that a run
@@ -96,53 +150,56 @@ bool append(const clsEXE& exe, const std::string& target, std::string& text) {
 
 } // namespace
 
-bool ModuleCompiler::definitionTest(const SlotTree& tree) {
-    bool defined = true;
-    for (int i = 1; i <= tree.count(); ++i)
-        if (tree.node(i).tag.empty() && !tree.hasChildren(i))
-            defined = false;
-    return defined;
-}
-
-bool ModuleCompiler::existenceTest(const SlotTree& tree) {
-    bool present = true;
-    for (int i = 1; i <= tree.count(); ++i) {
-        const std::string& tag = tree.node(i).tag;
-        if (!(tag.empty() && tree.hasChildren(i)) && !FileExists(tag))
-            present = false;
-    }
-    return present;
-}
-
-bool ModuleCompiler::check(const SlotTree& tree, const StatusSink& status) {
+std::vector<SlotProblem> ModuleCompiler::check(const SlotTree& tree, const StatusSink& status) {
     status(msg::CheckingImages, StatusIcon::Checking);
-    if (!definitionTest(tree)) {
-        status(msg::NotDefined, StatusIcon::Failed);
-        return false;
+    return checkSlots(tree);
+}
+
+std::optional<std::string> ModuleCompiler::refuseTarget(const std::string& target,
+                                                        const std::vector<std::string>& inputs,
+                                                        const SlotTree* tree) {
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) != 0)
+        return std::nullopt; // a new file
+    if (!S_ISLNK(link.st_mode) && !S_ISREG(link.st_mode))
+        return msg::notRegular(target);
+    // The file the name leads to, and the name itself when it is a link: neither may be an input.
+    struct stat reached {};
+    const bool leads = ::stat(target.c_str(), &reached) == 0;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        struct stat in {};
+        if (inputs[i].empty() || ::stat(inputs[i].c_str(), &in) != 0)
+            continue;
+        const bool same = (in.st_dev == link.st_dev && in.st_ino == link.st_ino) ||
+                          (leads && in.st_dev == reached.st_dev && in.st_ino == reached.st_ino);
+        if (!same)
+            continue;
+        const bool isSlot = tree && int(i) < tree->count();
+        return msg::ownFile(target, isSlot ? placeOf(*tree, int(i) + 1) : "the project file");
     }
-    if (!existenceTest(tree)) {
-        status(msg::Missing, StatusIcon::Failed);
-        return false;
-    }
-    return true;
+    return std::nullopt;
 }
 
 bool ModuleCompiler::compile(const std::vector<std::string>& tags, const std::string& target,
-                             const std::string& header, const clsEXE& exe, const StatusSink& status,
+                             const std::vector<std::string>& inputs, const std::string& header,
+                             const clsEXE& exe, const StatusSink& status,
                              const std::function<void()>& between) {
+    if (const auto refusal = refuseTarget(target, inputs)) {
+        status(*refusal, StatusIcon::Failed);
+        return false;
+    }
+    // The module grows in a file of its own beside the target, on the same file system, and
+    // replaces the target in one rename once complete.
+    TempModule part(target);
     auto fail = [&](const std::string& message) {
-        ::unlink(target.c_str());
+        part.discard();
         status(message, StatusIcon::Failed);
         return false;
     };
-
-    // Replace, never merge with, what was there: the header write truncates, and a plain file
-    // in the way is removed first so that a read-only one does not stop us.
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(target.c_str()) != 0)
+    if (!part.created())
         return fail(msg::cannotWrite(target));
     std::string marker = StartMarker;
-    if (!writeHeader(target, header) || !append(exe, target, marker))
+    if (!writeHeader(part.path(), header) || !append(exe, part.path(), marker))
         return fail(msg::cannotWrite(target));
 
     const int count = int(tags.size());
@@ -154,11 +211,13 @@ bool ModuleCompiler::compile(const std::vector<std::string>& tags, const std::st
             record.assign(1, '|');
         else if (!readRecordText(path, record))
             return fail(msg::cannotRead(path));
-        if (!append(exe, target, record))
+        if (!append(exe, part.path(), record))
             return fail(msg::cannotWrite(target));
         status(msg::progress(i, count), StatusIcon::Progress);
         between();
     }
+    if (!part.commit())
+        return fail(msg::cannotWrite(target));
     status(msg::Done, StatusIcon::None);
     return true;
 }

@@ -10,8 +10,9 @@ namespace builder {
 // A project file is a profile file: [Mallowkin Builder] Version, and [Nodes] with the tag of
 // node i under key i. Saving replaces those keys in place and keeps everything else in the file.
 
-// Writes the version and every node's tag to `path` through `exe`. False, with nothing
-// written, when the file cannot be opened for writing.
+// Writes the version and every node's tag to `path` through `exe`: a file inside the project's
+// folder, or one whose path was relative when the project was opened, is written relative to
+// the folder. True only when the file then holds what was written.
 bool saveProject(clsEXE& exe, const std::string& path, const SlotTree& tree);
 
 // Sets every node's tag from `path`; a missing key (or file) empties the tag. A relative path

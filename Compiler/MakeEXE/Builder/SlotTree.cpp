@@ -59,7 +59,7 @@ int SlotTree::add(const std::string& key, const std::string& parentKey, const st
         if (!parent)
             throw std::invalid_argument("no slot with key " + parentKey);
     }
-    nodes_.push_back({key, parent, text, {}, {}});
+    nodes_.push_back({key, parent, text, {}, {}, {}});
     const int index = count();
     if (parent)
         node(parent).children.push_back(index);
@@ -81,8 +81,10 @@ std::vector<std::string> SlotTree::tags() const {
 }
 
 void SlotTree::clearTags() {
-    for (auto& n : nodes_)
+    for (auto& n : nodes_) {
         n.tag.clear();
+        n.written.clear();
+    }
 }
 
 } // namespace builder

@@ -8,10 +8,11 @@ namespace builder {
 
 // One slot of the tree: a picture or sound the runtime needs, or a category of them.
 struct SlotNode {
-    std::string key;  // unique, or empty
-    int parent = 0;   // index of the parent node, 0 for a root
-    std::string text; // what the tree shows
-    std::string tag;  // path of the assigned file, empty when none is assigned
+    std::string key;     // unique, or empty
+    int parent = 0;      // index of the parent node, 0 for a root
+    std::string text;    // what the tree shows
+    std::string tag;     // path of the assigned file, empty when none is assigned
+    std::string written; // the path as the opened project file gave it, maybe relative
     std::vector<int> children;
 };
 

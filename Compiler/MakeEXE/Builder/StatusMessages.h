@@ -21,8 +21,7 @@ inline const std::string NewBuddyMade = "New buddy made";
 inline const std::string FileSaved = "File save successfully";
 inline const std::string FileLoaded = "File loaded successfully";
 inline const std::string CheckingImages = "Checking images";
-inline const std::string NotDefined = "Failed image test: 1 or more images are not defined";
-inline const std::string Missing = "Failed image test: 1 or more images are missing/moved/deleted";
+inline const std::string FailedTest = "Failed image test: ";
 inline const std::string Done = "Done";
 inline const std::string ExeCreated = "EXE created!";
 
@@ -34,6 +33,19 @@ inline std::string cannotRead(const std::string& path) {
 }
 inline std::string cannotWrite(const std::string& path) {
     return "Failed to write file: " + path;
+}
+inline std::string notRegular(const std::string& path) {
+    return "Refused target: " + path + " is not a regular file";
+}
+inline std::string ownFile(const std::string& path, const std::string& whose) {
+    return "Refused target: " + path + " is one of the project's own files (" + whose + ")";
+}
+// The first problem of a failed check, and how many more there are.
+inline std::string failedTest(const std::string& first, int more) {
+    std::string text = FailedTest + first;
+    if (more > 0)
+        text += " (and " + std::to_string(more) + (more == 1 ? " more problem)" : " more problems)");
+    return text;
 }
 } // namespace msg
 

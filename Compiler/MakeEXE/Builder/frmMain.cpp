@@ -1,33 +1,41 @@
 #include "frmMain.h"
 
+#include "BuddiesFolder.h"
 #include "BuilderIcons.h"
 #include "BuilderVersion.h"
 #include "FileExists.h"
 #include "FrmAbout.h"
 #include "ModuleCompiler.h"
 #include "ModuleHeader.h"
+#include "PreviewSequence.h"
 #include "ProjectFile.h"
+#include "SlotCheck.h"
 #include "Twips.h"
 #include "chameleonButton.h"
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyboardIndicators.h"
+#include "platform/Timer.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 using builder::px;
 using builder::StatusIcon;
-using builder::twipsRect;
 
 namespace {
 
@@ -52,13 +60,6 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QLabel* label(QWidget* parent, const QString& text, int leftTwips, int topTwips) {
-    auto* l = new QLabel(text, parent);
-    l->move(px(leftTwips), px(topTwips));
-    l->adjustSize();
-    return l;
-}
-
 QLabel* indicatorPanel(const QString& text) {
     auto* l = new QLabel(text);
     l->setAlignment(Qt::AlignCenter);
@@ -77,16 +78,18 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent), exe_(std::make_unique<clsEX
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
-    // Fixed single border, no maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(ClientWidth, ClientHeight);
+    // The designed size to start with; the window grows and maximises, and the tree and the
+    // preview take the room.
+    resize(ClientWidth, ClientHeight);
 
     buildControls();
     loadTree();
+    previewTimer_ = std::make_unique<platform::Timer>(0, false, std::string());
+    previewTimer_->onTimer([this] { nextPreviewStep(); });
     qApp->installEventFilter(this);
     refreshIndicators();
+    // The keyboard starts in the tree, where the work is.
+    TreeView1->setFocus();
 }
 
 frmMain::~frmMain() {
@@ -102,9 +105,13 @@ chameleonButton* frmMain::toolButton(const QIcon& icon, const QString& name, int
 }
 
 void frmMain::buildControls() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(0, 0, ClientWidth, px(345));
+    Picture1->setFixedHeight(px(345));
     Picture1->setFrameShape(QFrame::NoFrame);
     connect(toolButton(builder::newIcon(), QStringLiteral("New"), 60), &chameleonButton::Click, this,
             &frmMain::NewClick);
@@ -116,54 +123,84 @@ void frmMain::buildControls() {
     connect(compileButton_, &chameleonButton::Click, this, &frmMain::CompileClick);
     connect(toolButton(builder::aboutIcon(), QStringLiteral("About"), 1260), &chameleonButton::Click, this,
             &frmMain::AboutClick);
+    column->addWidget(Picture1);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(0, Picture1->height(), ClientWidth, 2);
+    column->addWidget(line);
 
-    label(this, QStringLiteral("Images and sounds:"), 120, 480)->setObjectName(QStringLiteral("Label4"));
+    auto* body = new QGridLayout;
+    body->setContentsMargins(px(120), px(120) - 2, px(120), px(60));
+    body->setHorizontalSpacing(px(75));
+    body->setVerticalSpacing(2);
+    column->addLayout(body, 1);
+
+    auto* label4 = new QLabel(QStringLiteral("Images and sounds:"), this);
+    label4->setObjectName(QStringLiteral("Label4"));
+    body->addWidget(label4, 0, 0);
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setGeometry(twipsRect(120, 720, 3075, 3375));
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
     TreeView1->setIndentation(16);
+    TreeView1->setMinimumWidth(px(2000));
+    body->addWidget(TreeView1, 1, 0, 4, 1);
     // Selecting a node by mouse or keyboard shows it; clicking the shown node again reloads it.
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { NodeClick(indexOf(current)); });
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* clicked) { NodeClick(indexOf(clicked)); });
 
-    label(this, QStringLiteral("Picture path:"), 3270, 480)->setObjectName(QStringLiteral("Label2"));
+    auto* label2 = new QLabel(QStringLiteral("Picture path:"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    body->addWidget(label2, 0, 1, 1, 2);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twipsRect(3270, 720, 4215, 285));
+    Text1->setFixedHeight(px(285));
     // The box shows the selected slot's file; a slot gets a file through Browse only, so
     // typing here would be silently lost.
     Text1->setReadOnly(true);
-
+    body->addWidget(Text1, 1, 1);
     auto* browse = new chameleonButton(builder::browseIcon(), QStringLiteral("Browse"), this);
     browse->setObjectName(QStringLiteral("Browse"));
-    browse->setGeometry(
-        QRect(Text1->geometry().right() + 2, Text1->y() + (Text1->height() - px(255)) / 2, px(255), px(255)));
+    browse->setFixedSize(px(255), px(255));
     browse->setIconSize(QSize(IconSize - 2, IconSize - 2));
     connect(browse, &chameleonButton::Click, this, &frmMain::BrowseClick);
+    body->addWidget(browse, 1, 2);
 
-    label(this, QStringLiteral("Picture:"), 3270, 1080)->setObjectName(QStringLiteral("Label3"));
+    auto* pictureRow = new QHBoxLayout;
+    auto* label3 = new QLabel(QStringLiteral("Picture:"), this);
+    label3->setObjectName(QStringLiteral("Label3"));
+    pictureRow->addWidget(label3);
+    pictureRow->addStretch(1);
+    // Plays the set the selected slot belongs to, as the buddy will.
+    Play = new QPushButton(QStringLiteral("&Play"), this);
+    Play->setObjectName(QStringLiteral("Play"));
+    Play->setToolTip(QStringLiteral("Play the frames of this slot's set with the buddy's timing"));
+    Play->setEnabled(false);
+    connect(Play, &QPushButton::clicked, this, &frmMain::PlayClick);
+    pictureRow->addWidget(Play);
+    body->addLayout(pictureRow, 2, 1, 1, 2);
+
     Picture2 = new QLabel(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setGeometry(twipsRect(3270, 1290, 2715, 3195));
-    Picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture2->setMinimumSize(px(2715), px(2400));
+    Picture2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    Picture2->setAlignment(Qt::AlignCenter);
     Picture2->setFrameShape(QFrame::StyledPanel);
     Picture2->setFrameShadow(QFrame::Sunken);
     Picture2->setAutoFillBackground(true);
     QPalette green = Picture2->palette();
     green.setColor(QPalette::Window, PreviewGreen);
     Picture2->setPalette(green);
+    Picture2->installEventFilter(this);
+    body->addWidget(Picture2, 3, 1, 2, 2);
+    body->setColumnStretch(0, 3075);
+    body->setColumnStretch(1, 4215);
+    body->setRowStretch(3, 1);
 
     Label1 = new QLabel(QStringLiteral("No Picture Available"), Picture2);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipsRect(60, 1440, 2565, 195));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setAutoFillBackground(true);
     Label1->setPalette(green);
@@ -171,8 +208,8 @@ void frmMain::buildControls() {
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setGeometry(0, ClientHeight - StatusHeight - 2, ClientWidth, StatusHeight + 2);
+    StatusBar1->setFixedHeight(StatusHeight + 2);
+    column->addWidget(StatusBar1);
     auto* panel1 = new QWidget;
     auto* row = new QHBoxLayout(panel1);
     row->setContentsMargins(2, 0, 2, 0);
@@ -180,6 +217,9 @@ void frmMain::buildControls() {
     panelIconLabel_ = new QLabel;
     panelIconLabel_->setFixedSize(IconSize, IconSize);
     panelTextLabel_ = new QLabel;
+    // A long message (a file's full path) must not widen the window.
+    panelTextLabel_->setMinimumWidth(1);
+    panelTextLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(panelIconLabel_);
     row->addWidget(panelTextLabel_, 1);
     StatusBar1->addWidget(panel1, 1);
@@ -217,6 +257,7 @@ QString frmMain::panelText() const {
 
 void frmMain::setPanel(const std::string& text, StatusIcon icon) {
     panelTextLabel_->setText(q(text));
+    panelTextLabel_->setToolTip(q(text));
     panelIcon_ = icon;
     const QIcon picture = builder::statusIcon(icon);
     panelIconLabel_->setPixmap(picture.isNull() ? QPixmap() : picture.pixmap(IconSize, IconSize));
@@ -224,6 +265,36 @@ void frmMain::setPanel(const std::string& text, StatusIcon icon) {
 
 void frmMain::clearPreview() {
     Picture2->setPixmap(QPixmap());
+    previewSlot_ = 0;
+}
+
+QImage frmMain::withCheckerboard(const QImage& frame) {
+    // The key colour is see-through on the desktop: show it as the usual checkerboard.
+    QImage shown = frame.convertToFormat(QImage::Format_RGB32);
+    const QRgb key = qRgb(0, 255, 0);
+    for (int y = 0; y < shown.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF))
+                line[x] = ((x / 8 + y / 8) % 2) ? qRgb(204, 204, 204) : qRgb(255, 255, 255);
+    }
+    return shown;
+}
+
+bool frmMain::showPicture(int index) {
+    const std::string& tag = tree_.node(index).tag;
+    QImageReader reader(display(tag));
+    const QImage picture = tag.empty() ? QImage() : reader.read();
+    if (picture.isNull()) {
+        clearPreview();
+        Label1->setText(QStringLiteral("No picture available"));
+        Label1->show();
+        return false;
+    }
+    Label1->hide();
+    Picture2->setPixmap(QPixmap::fromImage(withCheckerboard(picture)));
+    previewSlot_ = index;
+    return true;
 }
 
 bool frmMain::FileExists(const QString& path) const {
@@ -233,6 +304,9 @@ bool frmMain::FileExists(const QString& path) const {
 void frmMain::NodeClick(int index) {
     if (index < 1)
         return;
+    stopPreview();
+    shownIndex_ = index;
+    Play->setEnabled(!builder::previewSequence(tree_, index).empty());
     if (tree_.hasChildren(index)) {
         Label1->setText(QStringLiteral("No type selected"));
         Label1->show();
@@ -247,18 +321,75 @@ void frmMain::NodeClick(int index) {
         Label1->show();
         return;
     }
-    Label1->hide();
     Text1->setText(display(tag));
     // A sound, a missing file or a damaged picture has no preview, and says so.
-    QImageReader reader(Text1->text());
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        clearPreview();
-        Label1->setText(QStringLiteral("No picture available"));
-        Label1->show();
+    showPicture(index);
+}
+
+void frmMain::PlayClick() {
+    if (previewTimer_->enabled()) {
+        stopPreview();
         return;
     }
-    Picture2->setPixmap(QPixmap::fromImage(picture));
+    steps_ = builder::previewSequence(tree_, shownIndex_);
+    if (steps_.empty())
+        return;
+    step_ = 0;
+    showPicture(steps_.front().slot);
+    previewTimer_->setInterval(steps_.front().waitMs);
+    previewTimer_->setEnabled(true);
+    Play->setText(QStringLiteral("&Stop"));
+}
+
+void frmMain::nextPreviewStep() {
+    if (steps_.empty())
+        return;
+    step_ = (step_ + 1) % steps_.size();
+    showPicture(steps_[step_].slot);
+    previewTimer_->setInterval(steps_[step_].waitMs);
+}
+
+void frmMain::stopPreview() {
+    if (!previewTimer_ || !previewTimer_->enabled())
+        return;
+    previewTimer_->setEnabled(false);
+    Play->setText(QStringLiteral("&Play"));
+    // Back to the slot that is selected.
+    if (shownIndex_ > 0 && !tree_.hasChildren(shownIndex_))
+        showPicture(shownIndex_);
+}
+
+QString frmMain::startFolder() const {
+    if (!projectFile_.empty())
+        return QFileInfo(display(projectFile_)).absolutePath();
+    return lastFolder_;
+}
+
+void frmMain::remember(const QString& chosen) {
+    lastFolder_ = QFileInfo(chosen).absolutePath();
+}
+
+bool frmMain::askToSave() {
+    if (!modified_)
+        return true;
+    const auto answer = platform::Dialogs::get().messageBox(
+        QStringLiteral("This buddy has changes that are not saved. Save them first?"),
+        QStringLiteral("Unsaved changes"), platform::MessageIcon::Question,
+        platform::MessageButtons::SaveDiscardCancel);
+    if (answer == platform::MessageAnswer::Save) {
+        SaveClick();
+        return !modified_; // a cancelled or failed save keeps the changes and stops
+    }
+    return answer == platform::MessageAnswer::Discard;
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (!askToSave()) {
+        event->ignore();
+        return;
+    }
+    stopPreview();
+    event->accept();
 }
 
 void frmMain::BrowseClick() {
@@ -274,50 +405,117 @@ void frmMain::BrowseClick() {
                                             platform::MessageIcon::Critical, platform::MessageButtons::Ok);
         return;
     }
-    const auto chosen = platform::Dialogs::get().openFile(
-        {QStringLiteral("Find image"), QStringLiteral("Image files (Gif) |*.gif"), QString()});
+    // Sound slots offer the sounds the buddy plays.
+    int root = index;
+    while (tree_.node(root).parent)
+        root = tree_.node(root).parent;
+    const QString filter = tree_.node(root).key == "Sounds"
+                               ? QStringLiteral("Sound files (Wav, Mp3) |*.wav;*.mp3")
+                               : QStringLiteral("Image files (Gif) |*.gif");
+    const auto chosen =
+        platform::Dialogs::get().openFile({QStringLiteral("Find image"), filter, startFolder()});
     if (!chosen)
         return;
+    remember(*chosen);
     Text1->setText(*chosen);
     tree_.node(index).tag = native(*chosen);
+    modified_ = true;
+    // The slot's mark was about its former file.
+    item(index)->setToolTip(0, QString());
+    item(index)->setIcon(0, QIcon());
+    item(index)->setData(0, Qt::ForegroundRole, QVariant());
+    marked_.erase(
+        std::remove_if(marked_.begin(), marked_.end(), [&](const auto& p) { return p.slot == index; }),
+        marked_.end());
+    NodeClick(index);
 }
 
 void frmMain::NewClick() {
-    const auto answer = platform::Dialogs::get().messageBox(
-        QStringLiteral("Are you sure you want to create a new buddy? Your unsaved changes will be lost."),
-        QStringLiteral("New?"), platform::MessageIcon::Question, platform::MessageButtons::YesNo);
-    if (answer != platform::MessageAnswer::Yes)
+    if (!askToSave())
         return;
+    stopPreview();
     setPanel(builder::msg::NewBuddyMade, StatusIcon::NewBuddy);
     clearPreview();
     Text1->clear();
     tree_.clearTags();
+    markSlots({});
+    projectFile_.clear();
+    modified_ = false;
 }
 
 void frmMain::SaveClick() {
     const auto chosen = platform::Dialogs::get().saveFile(
-        {QStringLiteral("Find image"), QStringLiteral("Un compiled buddies (MKu) |*.MKu"), QString()});
+        {QStringLiteral("Find image"), QStringLiteral("Un compiled buddies (MKu) |*.MKu"),
+         projectFile_.empty() ? startFolder() : display(projectFile_)});
     if (!chosen)
         return;
-    const std::string path = native(*chosen);
+    QString name = *chosen;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".MKu");
+    remember(name);
+    const std::string path = native(name);
     if (!builder::saveProject(*exe_, path, tree_)) {
         setPanel(builder::msg::cannotWrite(path), StatusIcon::Failed);
         return;
     }
+    projectFile_ = path;
+    modified_ = false;
     setPanel(builder::msg::FileSaved, StatusIcon::Saved);
 }
 
 void frmMain::OpenClick() {
+    if (!askToSave())
+        return;
     const auto chosen = platform::Dialogs::get().openFile(
         {QStringLiteral("Find image"),
-         QStringLiteral("Un compiled buddies (MKu) |*.MKu | Compiled buddies (MKc) |*.MKc"), QString()});
-    if (!chosen)
-        return;
-    if (!builder::openProject(*exe_, native(*chosen), tree_)) {
-        setPanel(builder::msg::cannotRead(native(*chosen)), StatusIcon::Failed);
+         QStringLiteral("Un compiled buddies (MKu) |*.MKu | Compiled buddies (MKc) |*.MKc"), startFolder()});
+    if (chosen)
+        openProjectFile(*chosen);
+}
+
+void frmMain::openProjectFile(const QString& path) {
+    stopPreview();
+    if (!builder::openProject(*exe_, native(path), tree_)) {
+        setPanel(builder::msg::cannotRead(native(path)), StatusIcon::Failed);
         return;
     }
+    remember(path);
+    projectFile_ = native(path);
+    markSlots({});
+    modified_ = false;
     setPanel(builder::msg::FileLoaded, StatusIcon::Loaded);
+}
+
+void frmMain::markSlots(const std::vector<builder::SlotProblem>& problems) {
+    for (QTreeWidgetItem* item : items_) {
+        item->setToolTip(0, QString());
+        item->setIcon(0, QIcon());
+        item->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    for (const auto& p : problems) {
+        QTreeWidgetItem* item = this->item(p.slot);
+        const QString text = q(p.line());
+        const QString shown = item->toolTip(0);
+        item->setToolTip(0, shown.isEmpty() ? text : shown + QLatin1Char('\n') + text);
+        // An error outweighs a warning on the same slot.
+        if (!p.warning || item->icon(0).isNull()) {
+            item->setIcon(0, builder::statusIcon(p.warning ? StatusIcon::Checking : StatusIcon::Failed));
+            item->setForeground(0, p.warning ? QColor(176, 96, 0) : QColor(192, 0, 0));
+        }
+        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+            up->setExpanded(true);
+    }
+    marked_ = problems;
+}
+
+const builder::SlotProblem* frmMain::slotMark(int index) const {
+    for (const auto& p : marked_)
+        if (p.slot == index && !p.warning)
+            return &p;
+    for (const auto& p : marked_)
+        if (p.slot == index)
+            return &p;
+    return nullptr;
 }
 
 void frmMain::CompileClick() {
@@ -329,15 +527,37 @@ void frmMain::CompileClick() {
     const builder::StatusSink status = [this](const std::string& text, StatusIcon icon) {
         setPanel(text, icon);
     };
-    if (!builder::ModuleCompiler::check(tree_, status))
+    const std::vector<builder::SlotProblem> problems = builder::ModuleCompiler::check(tree_, status);
+    markSlots(problems);
+    if (const int errors = builder::errorCount(problems)) {
+        const auto first =
+            std::find_if(problems.begin(), problems.end(), [](const auto& p) { return !p.warning; });
+        setPanel(builder::msg::failedTest(first->line(), errors - 1), StatusIcon::Failed);
         return;
+    }
+    // Proposed where Mallowkin finds its buddies, named after the project.
+    QString proposed = builder::buddiesFolder() + QLatin1Char('/');
+    if (!projectFile_.empty())
+        proposed += QFileInfo(display(projectFile_)).completeBaseName() + QStringLiteral(".exe");
     const auto chosen = platform::Dialogs::get().saveFile(
-        {QStringLiteral("Save EXE"), QStringLiteral("EXE Files (*.exe)|*.exe"), QString()});
+        {QStringLiteral("Save EXE"), QStringLiteral("EXE Files (*.exe)|*.exe"), proposed});
     if (!chosen) {
         setPanel(shownText.toStdString(), shownIcon);
         return;
     }
-    const std::string target = native(*chosen);
+    // Change Buddy lists only "*.exe".
+    QString name = *chosen;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".exe");
+    remember(name);
+    const std::string target = native(name);
+    std::vector<std::string> inputs = tree_.tags();
+    if (!projectFile_.empty())
+        inputs.push_back(projectFile_);
+    if (const auto refusal = builder::ModuleCompiler::refuseTarget(target, inputs, &tree_)) {
+        setPanel(*refusal, StatusIcon::Failed);
+        return;
+    }
     const auto header = builder::moduleHeader();
     if (!header) {
         setPanel(builder::msg::cannotWrite(target), StatusIcon::Failed);
@@ -346,14 +566,20 @@ void frmMain::CompileClick() {
     compiling_ = true;
     compileButton_->setEnabled(false);
     // The files are the ones checked above, even if the tree changes while events run.
-    const bool written = builder::ModuleCompiler::compile(tree_.tags(), target, *header, *exe_, status,
-                                                          [] { platform::Clock::get().processEvents(); });
+    const bool written = builder::ModuleCompiler::compile(
+        tree_.tags(), target, inputs, *header, *exe_, status, [] { platform::Clock::get().processEvents(); });
     compiling_ = false;
     compileButton_->setEnabled(true);
-    if (written)
-        platform::Dialogs::get().messageBox(QString::fromStdString(builder::msg::ExeCreated),
-                                            QString::fromLatin1(builder::ProgramTitle),
-                                            platform::MessageIcon::Information, platform::MessageButtons::Ok);
+    if (!written)
+        return;
+    const int warnings = int(problems.size());
+    if (warnings)
+        setPanel("Done, " + std::to_string(warnings) +
+                     (warnings == 1 ? " warning: " : " warnings, the first: ") + problems.front().line(),
+                 StatusIcon::None);
+    platform::Dialogs::get().messageBox(QString::fromStdString(builder::msg::ExeCreated),
+                                        QString::fromLatin1(builder::ProgramTitle),
+                                        platform::MessageIcon::Information, platform::MessageButtons::Ok);
 }
 
 void frmMain::AboutClick() {
@@ -362,6 +588,10 @@ void frmMain::AboutClick() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Picture2 && event->type() == QEvent::Resize) {
+        const int h = px(195) + 4;
+        Label1->setGeometry(px(60), (Picture2->height() - h) / 2, Picture2->width() - 2 * px(60), h);
+    }
     // Every key event of the program reaches its window first, and only once there, whichever
     // widget then takes it.
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
@@ -389,4 +619,8 @@ void frmMain::refreshIndicators() {
     insPanel_->setEnabled(insertMode_);
     capsPanel_->setEnabled(keys.capsLock());
     numPanel_->setEnabled(keys.numLock());
+}
+
+bool frmMain::playing() const {
+    return previewTimer_ && previewTimer_->enabled();
 }

@@ -1,20 +1,29 @@
 #pragma once
 
+#include "SlotCheck.h"
 #include "SlotTree.h"
 #include "StatusMessages.h"
 #include "clsEXE.h"
 
+#include "PreviewSequence.h"
+
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <vector>
 
 class QFrame;
+class QImage;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class chameleonButton;
+namespace platform {
+class Timer;
+}
 
 // The buddy maker's main window: the slot tree, the file of the selected slot and its preview,
 // the tool strip with New, Save, Open, Compile and About, and the status bar.
@@ -28,10 +37,14 @@ public:
     void NewClick();
     void SaveClick();
     void OpenClick();
+    // Opens the project at `path`, as Open does once the file is chosen.
+    void openProjectFile(const QString& path);
     void CompileClick();
     void AboutClick();
     void BrowseClick();
     void NodeClick(int index);
+    // Plays, or stops, the set of the selected slot in the preview.
+    void PlayClick();
 
     bool FileExists(const QString& path) const;
 
@@ -43,16 +56,35 @@ public:
     QString panelText() const;
     builder::StatusIcon panelIcon() const { return panelIcon_; }
     bool insertMode() const { return insertMode_; }
+    // The slot whose picture the preview shows, 0 for none.
+    int previewSlot() const { return previewSlot_; }
+    bool playing() const;
+    bool modified() const { return modified_; }
+    // The problem the last check found with slot `index` (an error before a warning), or null.
+    const builder::SlotProblem* slotMark(int index) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
     void loadTree();
     void setPanel(const std::string& text, builder::StatusIcon icon);
     void clearPreview();
+    // Shows slot `index`'s picture; false, with the reason shown, when it has none.
+    bool showPicture(int index);
+    static QImage withCheckerboard(const QImage& frame);
+    void nextPreviewStep();
+    void stopPreview();
+    // Where file dialogs open: the project's folder, else the folder last used.
+    QString startFolder() const;
+    void remember(const QString& chosen);
+    // Asks about unsaved changes: true to go on (saved or discarded), false to stop.
+    bool askToSave();
+    // Marks the slots of the last check in the tree: colour, icon and the problem as tooltip.
+    void markSlots(const std::vector<builder::SlotProblem>& problems);
     void refreshIndicators();
     chameleonButton* toolButton(const QIcon& icon, const QString& name, int leftTwips);
 
@@ -66,6 +98,7 @@ private:
     QLineEdit* Text1 = nullptr;
     QLabel* Picture2 = nullptr;
     QLabel* Label1 = nullptr;
+    QPushButton* Play = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* panelIconLabel_ = nullptr;
     QLabel* panelTextLabel_ = nullptr;
@@ -76,4 +109,14 @@ private:
     builder::StatusIcon panelIcon_ = builder::StatusIcon::None;
     bool insertMode_ = false;
     bool compiling_ = false;
+    std::vector<builder::SlotProblem> marked_;
+    // The project file last saved or opened; empty for a new project.
+    std::string projectFile_;
+    QString lastFolder_;
+    bool modified_ = false;
+    int shownIndex_ = 0;
+    int previewSlot_ = 0;
+    std::vector<builder::PreviewStep> steps_;
+    std::size_t step_ = 0;
+    std::unique_ptr<platform::Timer> previewTimer_;
 };

@@ -25,6 +25,8 @@ int main(int argc, char* argv[]) {
         return 1;
     case builder::CommandLine::Mode::Compile:
         return builder::compileInBatch(line.project, line.output, std::cerr);
+    case builder::CommandLine::Mode::FromFolder:
+        return builder::projectFromFolderInBatch(line.folder, line.output, std::cerr);
     case builder::CommandLine::Mode::Windows:
         break;
     }
@@ -36,5 +38,7 @@ int main(int argc, char* argv[]) {
     platform::installRealPlatform();
     FrmSplash splash;
     const std::unique_ptr<frmMain> window = splash.run();
+    if (!line.project.empty())
+        window->openProjectFile(QString::fromLocal8Bit(line.project.c_str()));
     return QApplication::exec();
 }

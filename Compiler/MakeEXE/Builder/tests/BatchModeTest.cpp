@@ -1,11 +1,18 @@
 // Runs the built Builder program in batch mode, as the build does, with no display at all.
+#include "MediaFixtures.h"
+
+#include "SlotTable.h"
+#include "clsEXE.h"
+
 #include "platform/tests/TempFolder.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -15,92 +22,248 @@ struct ProgramRun {
     std::string output;
 };
 
-ProgramRun builder(const QStringList& args, const std::string& folder) {
-    QProcess p;
+QProcessEnvironment noDisplay() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
+    return env;
+}
+
+ProgramRun run(const char* program, const QStringList& args, const std::string& folder) {
+    QProcess p;
+    p.setProcessEnvironment(noDisplay());
     p.setWorkingDirectory(QString::fromStdString(folder));
-    p.start(QStringLiteral(BUILDER_PROGRAM), args);
+    p.start(QString::fromLatin1(program), args);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return {};
     return {p.exitCode(), p.readAllStandardError().toStdString(), p.readAllStandardOutput().toStdString()};
 }
 
-// A project whose every leaf names a file in art/, relative to the project; categories empty.
-void writeProject(const TempFolder& dir, const std::string& leafFile) {
-    const std::vector<int> categories = {1, 2, 3, 4, 5, 20, 21, 22, 33, 34, 35, 46, 47, 48, 49, 69};
+ProgramRun builder(const QStringList& args, const std::string& folder) {
+    return run(BUILDER_PROGRAM, args, folder);
+}
+
+bool isCategory(int i) {
+    static const std::vector<int> categories = {1, 2, 3, 4, 5, 20, 21, 22, 33, 34, 35, 46, 47, 48, 49, 69};
+    return std::find(categories.begin(), categories.end(), i) != categories.end();
+}
+
+// A project in `dir` whose sound slots name art/s.wav and whose picture slots art/f.gif, both
+// relative to the project, with `changes` (slot -> file) on top; categories empty.
+void writeProject(const TempFolder& dir, const std::map<int, std::string>& changes = {}) {
+    std::filesystem::create_directories(dir.file("art"));
+    dir.write("art/f.gif", fixtures::gif(6, 4));
+    dir.write("art/s.wav", fixtures::wav());
     std::string project = "[Mallowkin Builder]\nVersion=1\n[Nodes]\n";
     for (int i = 1; i <= 72; ++i) {
-        const bool category = std::find(categories.begin(), categories.end(), i) != categories.end();
-        project += std::to_string(i) + "=" + (category ? "" : leafFile) + "\n";
+        std::string file = isCategory(i) ? "" : i < 20 ? "art/s.wav" : "art/f.gif";
+        if (changes.count(i))
+            file = changes.at(i);
+        project += std::to_string(i) + "=" + file + "\n";
     }
     dir.write("b.MKu", project);
 }
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// The record texts of a module, in slot order.
+std::vector<std::string> recordsOf(const std::string& module) {
+    clsEXE reader;
+    reader.setStartInfo("[Start]");
+    const tansy::Bytes bytes = reader.ReadInfo(module);
+    std::vector<std::string> records;
+    std::size_t pos = 0;
+    while (pos < bytes.size())
+        records.push_back(tansy::readTextRecord(bytes.data(), bytes.size(), pos));
+    return records;
+}
+
+const std::string M = "\u203a";
 
 } // namespace
 
 TEST(BatchMode, CompilesAProjectWithoutADisplay) {
     TempFolder dir;
-    std::filesystem::create_directory(dir.file("art"));
-    dir.write("art/f.gif", "GIF89a");
-    writeProject(dir, "art/f.gif");
+    writeProject(dir);
     std::filesystem::create_directory(dir.file("out"));
 
-    const ProgramRun run = builder({"--compile", "b.MKu", "--output", "out/b.exe"}, dir.path().string());
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.errors.find("Checking images\n"), 0u);
-    EXPECT_NE(run.errors.find("72 / 72 files done\nDone\n"), std::string::npos);
+    const ProgramRun r = builder({"--compile", "b.MKu", "--output", "out/b.exe"}, dir.path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.errors.find("Checking images\n"), 0u);
+    EXPECT_NE(r.errors.find("72 / 72 files done\nDone\n"), std::string::npos);
     const std::string module = dir.read("out/b.exe");
-    EXPECT_EQ(module.size(), 35u + 72 * 5 + 56 * 6);
+    const std::size_t gif = fixtures::gif(6, 4).size(), wav = fixtures::wav().size();
+    EXPECT_EQ(module.size(), 35u + 72 * 5 + 14 * wav + 42 * gif);
     EXPECT_EQ(module.substr(0, 24), std::string("Mallowkin Buddy File\r\n\0\0", 24));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("out")), {}), 1);
 }
 
-TEST(BatchMode, EveryFailureExitsOneAndWritesNothing) {
+TEST(BatchMode, ListsEveryProblemAtOnceWithItsSlotThenWritesNothing) {
     TempFolder dir;
-    std::filesystem::create_directory(dir.file("art"));
-    dir.write("art/f.gif", "GIF89a");
     dir.write("old.exe", "previous module");
+    dir.write("note.txt", "neither picture nor sound");
+    dir.write("small.gif", fixtures::gif(5, 4));
+    writeProject(dir,
+                 {{40, "art/gone.gif"}, {31, "note.txt"}, {13, "art/f.gif"}, {62, "small.gif"}, {72, ""}});
+    const ProgramRun r = builder({"--compile", "b.MKu", "--output", "old.exe"}, dir.path().string());
+    EXPECT_EQ(r.exitCode, 1);
+    std::vector<std::string> lines = linesOf(r.errors);
+    for (std::string& l : lines)
+        if (const auto cut = l.find(" ("); cut != std::string::npos)
+            l.erase(cut);
+    const std::string at = dir.path().string() + "/";
+    const std::vector<std::string> expected = {
+        "Checking images",
+        "Sounds " + M + " Events " + M + " Annoy: " + at + "art/f.gif is not a sound that plays",
+        "Images " + M + " Standing " + M + " Blink " + M + " 3: " + at + "note.txt is not a GIF picture",
+        "Images " + M + " Sitting " + M + " Breathe " + M + " 4: " + at +
+            "art/gone.gif is missing, moved or deleted",
+        "Warning: Images " + M + " Garden " + M + " Right " + M + " 5: " + at +
+            "small.gif is 5x4, the standing rest frame is 6x4: the buddy will jump on screen",
+        "Images " + M + " Misc " + M + " Sleep: has no file",
+        "Failed image test: 4 problems, nothing written",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(dir.read("old.exe"), "previous module");
+}
+
+TEST(BatchMode, AFrameOfAnotherSizeIsAWarningAndTheModuleIsWritten) {
+    TempFolder dir;
+    dir.write("small.gif", fixtures::gif(5, 4));
+    writeProject(dir, {{30, "small.gif"}});
+    const ProgramRun r = builder({"--compile", "b.MKu", "--output", "b.exe"}, dir.path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_NE(r.errors.find("Warning: Images " + M + " Standing " + M + " Blink " + M + " 2: "),
+              std::string::npos)
+        << r.errors;
+    EXPECT_NE(r.errors.find("EXE created!"), std::string::npos);
+    EXPECT_EQ(dir.read("b.exe").substr(0, 20), "Mallowkin Buddy File");
+}
+
+TEST(BatchMode, EveryOtherFailureExitsOneAndWritesNothing) {
+    TempFolder dir;
+    writeProject(dir);
+    dir.write("old.exe", "previous module");
+    std::filesystem::create_directory(dir.file("folder.exe"));
+    ASSERT_EQ(::mkfifo(dir.file("fifo.MKu").c_str(), 0600), 0);
     struct Case {
-        const char* what;
-        std::string leafFile;
         QStringList args;
         std::string message;
     };
     const Case cases[] = {
-        {"missing file",
-         "art/gone.gif",
-         {"--compile", "b.MKu", "--output", "old.exe"},
-         "Failed image test: 1 or more images are missing/moved/deleted\n"},
-        {"undefined slot",
-         "",
-         {"--compile", "b.MKu", "--output", "old.exe"},
-         "Failed image test: 1 or more images are not defined\n"},
-        {"missing project",
-         "art/f.gif",
-         {"--compile", "none.MKu", "--output", "old.exe"},
-         "Failed to read file: none.MKu\n"},
-        {"unwritable target",
-         "art/f.gif",
-         {"--compile", "b.MKu", "--output", "no/such/dir.exe"},
-         "Failed to write file: no/such/dir.exe\n"},
-        {"no output named", "art/f.gif", {"--compile", "b.MKu"}, "--output TARGET is missing"},
+        {{"--compile", "none.MKu", "--output", "old.exe"}, "Failed to read file: none.MKu\n"},
+        {{"--compile", "fifo.MKu", "--output", "old.exe"}, "Failed to read file: fifo.MKu\n"},
+        {{"--compile", "b.MKu", "--output", "no/such/dir.exe"}, "Failed to write file: no/such/dir.exe\n"},
+        {{"--compile", "b.MKu", "--output", "folder.exe"},
+         "Refused target: folder.exe is not a regular file\n"},
+        {{"--compile", "b.MKu", "--output", "art/../art/s.wav"},
+         "Refused target: art/../art/s.wav is one of the project's own files (Sounds " + M + " Window " + M +
+             " 1)\n"},
+        {{"--compile", "b.MKu", "--output", "./b.MKu"},
+         "Refused target: ./b.MKu is one of the project's own files (the project file)\n"},
+        {{"--compile", "b.MKu"}, "--output TARGET is missing"},
     };
     for (const Case& c : cases) {
-        writeProject(dir, c.leafFile);
-        const ProgramRun run = builder(c.args, dir.path().string());
-        EXPECT_EQ(run.exitCode, 1) << c.what;
-        EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.what << ": " << run.errors;
-        EXPECT_EQ(dir.read("old.exe"), "previous module") << c.what;
-        EXPECT_FALSE(std::filesystem::exists(dir.file("no"))) << c.what;
+        const ProgramRun r = builder(c.args, dir.path().string());
+        EXPECT_EQ(r.exitCode, 1) << c.message;
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << c.message << r.errors;
+        EXPECT_EQ(dir.read("old.exe"), "previous module");
+        EXPECT_EQ(dir.read("art/s.wav"), fixtures::wav());
+        EXPECT_NE(dir.read("b.MKu").find("[Nodes]"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("no")));
     }
 }
 
-TEST(BatchMode, HelpDescribesTheBatchMode) {
+TEST(BatchMode, ASymlinkedTargetIsReplacedAndItsTargetKept) {
     TempFolder dir;
-    const ProgramRun run = builder({"--help"}, dir.path().string());
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.output.find("--compile PROJECT --output TARGET"), std::string::npos);
+    writeProject(dir);
+    dir.write("elsewhere.exe", "someone else's file");
+    std::filesystem::create_symlink(dir.file("elsewhere.exe"), dir.file("b.exe"));
+    const ProgramRun r = builder({"--compile", "b.MKu", "--output", "b.exe"}, dir.path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file("b.exe")));
+    EXPECT_EQ(dir.read("b.exe").substr(0, 20), "Mallowkin Buddy File");
+    EXPECT_EQ(dir.read("elsewhere.exe"), "someone else's file");
+}
+
+TEST(BatchMode, AKillDuringTheCompileLeavesThePreviousModuleByteForByte) {
+    TempFolder dir;
+    // Large files in the category slots (looked up, not decoded) make the run long enough to
+    // be caught in the middle.
+    std::map<int, std::string> big;
+    for (int i : {1, 2, 3, 4, 5, 20, 21, 22}) {
+        const std::string name = "big" + std::to_string(i);
+        std::filesystem::resize_file((dir.write(name, ""), dir.file(name)), 24u << 20);
+        big[i] = name;
+    }
+    writeProject(dir, big);
+    const std::string previous = std::string("Mallowkin Buddy File\r\n\0\0", 24) + "the previous module";
+    dir.write("b.exe", previous);
+
+    QProcess p;
+    p.setProcessEnvironment(noDisplay());
+    p.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+    p.start(QStringLiteral(BUILDER_PROGRAM), {"--compile", "b.MKu", "--output", "b.exe"});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    // Killed once the new module is on its way, beside the target.
+    bool writing = false;
+    for (int tries = 0; tries < 3000 && !writing && p.state() == QProcess::Running; ++tries) {
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            writing = writing || e.path().filename().string().rfind(".b.exe.", 0) == 0;
+        if (!writing)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(writing) << "the compile ended before it could be caught";
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished(10000);
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(dir.read("b.exe"), previous);
+}
+
+TEST(BatchMode, AFolderUnpackedByTheExtractorGivesBackItsModule) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir.file("Buddies"));
+    std::filesystem::copy_file(MK_DIST_DIR "/Buddies/Ravenelle.exe", dir.file("Buddies/Ravenelle.exe"));
+    const ProgramRun unpacked =
+        run(EXTRACTOR_PROGRAM, {"Buddies/Ravenelle.exe", "-Extract"}, dir.path().string());
+    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.errors;
+
+    const ProgramRun made =
+        builder({"--from-folder", "Buddies", "--output", "Buddies/Again.MKu"}, dir.path().string());
+    ASSERT_EQ(made.exitCode, 0) << made.errors;
+    // The project sits beside the files it names, so it names them relative to its folder.
+    EXPECT_NE(dir.read("Buddies/Again.MKu").find("28=Images/Normal/Blink/0.gif\n"), std::string::npos);
+    std::vector<std::string> notUnpacked;
+    for (const auto& slot : extractor::slotTable())
+        if (slot.asset.empty() && !isCategory(slot.index))
+            notUnpacked.push_back(std::string(slot.tree));
+
+    const std::vector<std::string> original = recordsOf(dir.file("Buddies/Ravenelle.exe"));
+    ASSERT_EQ(original.size(), 72u);
+    if (notUnpacked.empty()) {
+        const ProgramRun compiled =
+            builder({"--compile", "Buddies/Again.MKu", "--output", "Again.exe"}, dir.path().string());
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.errors;
+        EXPECT_TRUE(dir.read("Again.exe") == dir.read("Buddies/Ravenelle.exe")) << "the modules differ";
+        return;
+    }
+    // Slots the Extractor does not unpack stay empty and are listed; every other slot's file is
+    // the one the module carried.
+    EXPECT_EQ(linesOf(made.errors).size(), notUnpacked.size() + 1) << made.errors;
+    for (const auto& slot : extractor::slotTable()) {
+        if (slot.asset.empty())
+            continue;
+        EXPECT_EQ("|" + dir.read("Buddies/" + std::string(slot.asset)), original[std::size_t(slot.index - 1)])
+            << slot.asset;
+    }
 }

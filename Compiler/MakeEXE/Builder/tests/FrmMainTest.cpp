@@ -1,5 +1,7 @@
 #include "frmMain.h"
+#include "BuddiesFolder.h"
 #include "FrmAbout.h"
+#include "MediaFixtures.h"
 
 #include "platform/fake/FakePlatform.h"
 #include "platform/tests/TempFolder.h"
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -60,19 +63,17 @@ protected:
         fakes.dialogs.chooseFile(QString::fromStdString(path));
         click("Browse");
     }
-    std::string gif(const std::string& name) {
-        QImage image(12, 8, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        // Qt writes no GIF; the reader goes by content, as it would for a misnamed file.
-        image.save(QString::fromStdString(dir.file(name)), "PNG");
+    std::string gif(const std::string& name, int w = 12, int h = 8) {
+        dir.write(name, fixtures::gif(w, h));
         return dir.file(name);
     }
     // Every leaf gets a file; the categories stay empty, as the window leaves them.
     void assignEveryLeaf() {
         const std::string picture = gif("frame.gif");
+        dir.write("sound.wav", fixtures::wav());
         for (int i = 1; i <= window.tree().count(); ++i)
             if (!window.tree().hasChildren(i))
-                assign(i, picture);
+                assign(i, i < 20 ? dir.file("sound.wav") : picture);
     }
     const platform::fake::FakeDialogs::Shown& lastShown() { return fakes.dialogs.shown.back(); }
 };
@@ -148,9 +149,11 @@ TEST_F(FrmMainTest, BrowseNeedsASelectedNodeWithAParent) {
     assign(3, "/buddies/events.wav");
     EXPECT_EQ(lastShown().kind, "open");
     EXPECT_EQ(lastShown().title, "Find image");
-    EXPECT_EQ(lastShown().text, "Image files (Gif) |*.gif");
+    EXPECT_EQ(lastShown().text, "Sound files (Wav, Mp3) |*.wav;*.mp3"); // a sound slot
     EXPECT_EQ(window.tree().node(3).tag, "/buddies/events.wav");
     EXPECT_EQ(text1(), "/buddies/events.wav");
+    assign(70, "/buddies/fly.gif");
+    EXPECT_EQ(lastShown().text, "Image files (Gif) |*.gif");
 
     select(12);
     fakes.dialogs.chooseFile(std::nullopt);
@@ -159,80 +162,165 @@ TEST_F(FrmMainTest, BrowseNeedsASelectedNodeWithAParent) {
     EXPECT_EQ(text1(), ""); // as the click on the empty slot left it
 }
 
-TEST_F(FrmMainTest, NewAsksFirstAndThenEmptiesEverySlot) {
+TEST_F(FrmMainTest, NewEmptiesEverySlot) {
     assign(30, gif("blink2.gif"));
-    window.NodeClick(30);
-    ASSERT_TRUE(previewShown());
-
-    fakes.dialogs.answer(MessageAnswer::No);
-    click("New");
-    EXPECT_EQ(lastShown().text,
-              "Are you sure you want to create a new buddy? Your unsaved changes will be lost.");
-    EXPECT_EQ(lastShown().title, "New?");
-    EXPECT_EQ(lastShown().buttons, MessageButtons::YesNo);
-    EXPECT_EQ(window.tree().node(30).tag, dir.file("blink2.gif"));
-    EXPECT_TRUE(previewShown());
-    EXPECT_EQ(window.panelText(), "Done");
-
-    fakes.dialogs.answer(MessageAnswer::Yes);
+    fakes.dialogs.answer(MessageAnswer::Discard);
     click("New");
     EXPECT_EQ(window.tree().tags(), std::vector<std::string>(72));
     EXPECT_FALSE(previewShown());
     EXPECT_EQ(text1(), "");
     EXPECT_EQ(window.panelText(), "New buddy made");
     EXPECT_EQ(window.panelIcon(), StatusIcon::NewBuddy);
+    // Nothing unsaved now: nothing to ask.
+    fakes.dialogs.shown.clear();
+    click("New");
+    EXPECT_TRUE(fakes.dialogs.shown.empty());
+}
+
+TEST_F(FrmMainTest, UnsavedChangesAreAskedAboutBeforeNewOpenAndClosing) {
+    dir.write("other.MKu", "[Nodes]\n30=/other.gif\n");
+    struct Case {
+        const char* command;
+        MessageAnswer answer;
+        bool goesOn; // the command carries on
+        bool saved;  // the project file was written first
+    };
+    const Case cases[] = {
+        {"New", MessageAnswer::Save, true, true},       {"New", MessageAnswer::Discard, true, false},
+        {"New", MessageAnswer::Cancel, false, false},   {"Open", MessageAnswer::Save, true, true},
+        {"Open", MessageAnswer::Discard, true, false},  {"Open", MessageAnswer::Cancel, false, false},
+        {"close", MessageAnswer::Save, true, true},     {"close", MessageAnswer::Discard, true, false},
+        {"close", MessageAnswer::Cancel, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.command) + " " + std::to_string(int(c.answer));
+        frmMain w;
+        std::filesystem::remove(dir.file("mine.MKu"));
+        fakes.dialogs.shown.clear();
+        w.findChild<QTreeWidget*>(QStringLiteral("TreeView1"))->setCurrentItem(w.item(30));
+        w.item(30)->setSelected(true);
+        fakes.dialogs.chooseFile(QString::fromStdString(gif("blink2.gif")));
+        w.BrowseClick();
+        ASSERT_TRUE(w.modified()) << what;
+        fakes.dialogs.answer(c.answer);
+        if (c.answer == MessageAnswer::Save)
+            fakes.dialogs.chooseFile(QString::fromStdString(dir.file("mine.MKu")));
+        bool closed = false;
+        if (std::string(c.command) == "New") {
+            w.NewClick();
+        } else if (std::string(c.command) == "Open") {
+            if (c.goesOn)
+                fakes.dialogs.chooseFile(QString::fromStdString(dir.file("other.MKu")));
+            w.OpenClick();
+        } else {
+            w.show();
+            closed = w.close();
+        }
+        ASSERT_GE(fakes.dialogs.shown.size(), 2u) << what;
+        const auto& question = fakes.dialogs.shown[1];
+        EXPECT_EQ(question.kind, "message") << what;
+        EXPECT_EQ(question.buttons, MessageButtons::SaveDiscardCancel) << what;
+        EXPECT_EQ(question.title, "Unsaved changes") << what;
+        EXPECT_EQ(std::filesystem::exists(dir.file("mine.MKu")), c.saved) << what;
+        if (c.saved) {
+            EXPECT_NE(dir.read("mine.MKu").find("30=blink2.gif"), std::string::npos) << what;
+        }
+        if (std::string(c.command) == "close") {
+            EXPECT_EQ(closed, c.goesOn) << what;
+        } else if (std::string(c.command) == "New") {
+            EXPECT_EQ(w.tree().node(30).tag.empty(), c.goesOn) << what;
+        } else {
+            EXPECT_EQ(w.tree().node(30).tag, c.goesOn ? "/other.gif" : dir.file("blink2.gif")) << what;
+        }
+        if (std::string(c.command) != "close" || c.answer != MessageAnswer::Discard) {
+            EXPECT_EQ(w.modified(), !c.goesOn) << what;
+        }
+    }
 }
 
 TEST_F(FrmMainTest, SaveAndOpenGoThroughTheirDialogs) {
-    assign(40, "/buddies/sit.gif");
-    fakes.dialogs.chooseFile(QString::fromStdString(dir.file("b.MKu")));
+    assign(40, dir.file("sit.gif"));
+    fakes.dialogs.chooseFile(QString::fromStdString(dir.file("b")));
     click("Save");
     EXPECT_EQ(lastShown().kind, "save");
     EXPECT_EQ(lastShown().title, "Find image");
     EXPECT_EQ(lastShown().text, "Un compiled buddies (MKu) |*.MKu");
+    EXPECT_EQ(lastShown().fileName, dir.path().c_str()); // the folder Browse used last
     EXPECT_EQ(window.panelText(), "File save successfully");
     EXPECT_EQ(window.panelIcon(), StatusIcon::Saved);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("b.MKu"))) << "the extension is added";
 
-    fakes.dialogs.answer(MessageAnswer::Yes);
     click("New");
     fakes.dialogs.chooseFile(QString::fromStdString(dir.file("b.MKu")));
     click("Open");
     EXPECT_EQ(lastShown().kind, "open");
     EXPECT_EQ(lastShown().text, "Un compiled buddies (MKu) |*.MKu | Compiled buddies (MKc) |*.MKc");
-    EXPECT_EQ(window.tree().node(40).tag, "/buddies/sit.gif");
+    EXPECT_EQ(window.tree().node(40).tag, dir.file("sit.gif"));
     EXPECT_EQ(window.panelText(), "File loaded successfully");
     EXPECT_EQ(window.panelIcon(), StatusIcon::Loaded);
 
-    // Cancelled dialogs change and write nothing.
-    const std::string saved = dir.read("b.MKu");
-    assign(41, "/buddies/other.gif");
+    // Dialogs open in the project's folder now; Save proposes the project's own file.
+    std::filesystem::create_directory(dir.file("elsewhere"));
+    assign(41, dir.file("elsewhere/other.gif"));
+    EXPECT_EQ(lastShown().fileName, dir.path().c_str());
     fakes.dialogs.chooseFile(std::nullopt);
     click("Save");
+    EXPECT_EQ(lastShown().fileName.toStdString(), dir.file("b.MKu"));
+
+    // Cancelled dialogs change and write nothing.
+    const std::string saved = dir.read("b.MKu");
+    fakes.dialogs.answer(MessageAnswer::Discard);
     fakes.dialogs.chooseFile(std::nullopt);
     click("Open");
     EXPECT_EQ(dir.read("b.MKu"), saved);
-    EXPECT_EQ(window.tree().node(41).tag, "/buddies/other.gif");
+    EXPECT_EQ(window.tree().node(41).tag, dir.file("elsewhere/other.gif"));
     EXPECT_EQ(window.panelText(), "File loaded successfully");
 
-    fakes.dialogs.chooseFile(QString::fromStdString(dir.file("nowhere/b.MKu")));
-    click("Save");
-    EXPECT_EQ(window.panelText().toStdString(), "Failed to write file: " + dir.file("nowhere/b.MKu"));
-    EXPECT_EQ(window.panelIcon(), StatusIcon::Failed);
+    // A save that does not reach the file says so, also for root: a folder stands in the way.
+    std::filesystem::create_directory(dir.file("taken.MKu"));
+    for (const std::string& place : {dir.file("nowhere/b.MKu"), dir.file("taken.MKu")}) {
+        fakes.dialogs.chooseFile(QString::fromStdString(place));
+        click("Save");
+        EXPECT_EQ(window.panelText().toStdString(), "Failed to write file: " + place);
+        EXPECT_EQ(window.panelIcon(), StatusIcon::Failed);
+        EXPECT_TRUE(window.modified());
+    }
 }
 
-TEST_F(FrmMainTest, CompileStopsAtEachFailedTestBeforeAnyDialog) {
+TEST_F(FrmMainTest, CompileNamesTheFirstProblemCountsTheOthersAndMarksTheSlots) {
     click("Compile");
-    EXPECT_EQ(window.panelText(), "Failed image test: 1 or more images are not defined");
+    EXPECT_EQ(window.panelText(),
+              "Failed image test: Sounds \u203a Window \u203a 1: has no file (and 55 more problems)");
     EXPECT_EQ(window.panelIcon(), StatusIcon::Failed);
     EXPECT_TRUE(fakes.dialogs.shown.empty());
+    ASSERT_NE(window.slotMark(72), nullptr);
+    EXPECT_EQ(window.item(72)->toolTip(0), "Images \u203a Misc \u203a Sleep: has no file");
+    EXPECT_EQ(window.slotMark(1), nullptr); // a category needs no file
 
     assignEveryLeaf();
+    dir.write("note.txt", "text");
     assign(60, dir.file("deleted.gif"));
+    assign(31, dir.file("note.txt"));
+    assign(29, gif("small.gif", 5, 8));
     fakes.dialogs.shown.clear();
     click("Compile");
-    EXPECT_EQ(window.panelText(), "Failed image test: 1 or more images are missing/moved/deleted");
-    EXPECT_EQ(window.panelIcon(), StatusIcon::Failed);
+    EXPECT_EQ(window.panelText().toStdString(),
+              "Failed image test: Images \u203a Standing \u203a Blink \u203a 3: " + dir.file("note.txt") +
+                  " is not a GIF picture (Unable to read image data) (and 1 more problem)");
     EXPECT_TRUE(fakes.dialogs.shown.empty());
+    std::vector<int> marked;
+    for (int i = 1; i <= 72; ++i)
+        if (window.slotMark(i))
+            marked.push_back(i);
+    EXPECT_EQ(marked, (std::vector<int>{29, 31, 60}));
+    EXPECT_TRUE(window.slotMark(29)->warning);
+    EXPECT_NE(window.item(29)->foreground(0).color(), window.item(31)->foreground(0).color());
+    EXPECT_TRUE(window.item(60)->parent()->isExpanded()) << "a marked slot is shown";
+
+    // A new file for a slot clears its mark.
+    assign(31, gif("frame.gif"));
+    EXPECT_EQ(window.slotMark(31), nullptr);
+    EXPECT_TRUE(window.item(31)->toolTip(0).isEmpty());
 }
 
 TEST_F(FrmMainTest, CompileWritesTheModuleAndSaysSo) {
@@ -245,15 +333,16 @@ TEST_F(FrmMainTest, CompileWritesTheModuleAndSaysSo) {
     EXPECT_EQ(lastShown().kind, "save");
     EXPECT_EQ(lastShown().title, "Save EXE");
     EXPECT_EQ(lastShown().text, "EXE Files (*.exe)|*.exe");
+    EXPECT_EQ(lastShown().fileName, builder::buddiesFolder() + "/");
     EXPECT_EQ(window.panelText(), "Done");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 
     // Events run between files: count them through a zero-time timer.
     int passes = 0;
     QTimer counter;
     QObject::connect(&counter, &QTimer::timeout, [&] { ++passes; });
     counter.start(0);
-    fakes.dialogs.chooseFile(QString::fromStdString(dir.file("buddy.exe")));
+    fakes.dialogs.chooseFile(QString::fromStdString(dir.file("buddy")));
     click("Compile");
     counter.stop();
     EXPECT_GE(passes, 72);
@@ -261,20 +350,80 @@ TEST_F(FrmMainTest, CompileWritesTheModuleAndSaysSo) {
     EXPECT_EQ(window.panelIcon(), StatusIcon::None);
     EXPECT_EQ(lastShown().text, "EXE created!");
     EXPECT_EQ(lastShown().icon, MessageIcon::Information);
-    const std::string module = dir.read("buddy.exe");
+    const std::string module = dir.read("buddy.exe"); // the extension is added
     EXPECT_EQ(module.substr(0, 35), std::string("Mallowkin Buddy File\r\n\0\0\x08\x00\x07\x00[Start]", 35));
     const auto frame = std::filesystem::file_size(dir.file("frame.gif"));
-    EXPECT_EQ(module.size(), 35 + 72 * 5 + 56 * frame);
+    const auto sound = std::filesystem::file_size(dir.file("sound.wav"));
+    EXPECT_EQ(module.size(), 35 + 72 * 5 + 14 * sound + 42 * frame);
 
-    // A tag that passes the existence test only through its wildcard cannot be opened: the
-    // run stops, names it, and leaves no module behind.
-    dir.write("frame1.gif", "x");
-    assign(71, dir.file("fram?1.gif"));
-    fakes.dialogs.chooseFile(QString::fromStdString(dir.file("buddy.exe")));
+    // A target that is one of the slots' files is refused before anything is written.
+    fakes.dialogs.chooseFile(QString::fromStdString(dir.file("./sound.wav")));
     click("Compile");
-    EXPECT_EQ(window.panelText().toStdString(), "Failed to read file: " + dir.file("fram?1.gif"));
-    EXPECT_EQ(window.panelIcon(), StatusIcon::Failed);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("buddy.exe")));
+    EXPECT_EQ(window.panelText().toStdString(),
+              "Refused target: " + dir.file("./sound.wav") +
+                  " is one of the project's own files (Sounds \u203a Window \u203a 1)");
+    EXPECT_EQ(dir.read("sound.wav"), fixtures::wav());
+
+    // Once the project has a file, Compile proposes its name in the Buddies folder.
+    fakes.dialogs.chooseFile(QString::fromStdString(dir.file("Mine.MKu")));
+    click("Save");
+    fakes.dialogs.chooseFile(std::nullopt);
+    click("Compile");
+    EXPECT_EQ(lastShown().fileName, builder::buddiesFolder() + "/Mine.exe");
+}
+
+TEST_F(FrmMainTest, PlayAnimatesTheSlotsSetWithTheBuddysTimingOverACheckerboard) {
+    // Every frame is see-through green in its top-left corner.
+    for (int n = 0; n < 5; ++n)
+        assign(28 + n, gif("blink" + std::to_string(n) + ".gif", 6, 4));
+    for (int n = 0; n < 5; ++n)
+        assign(23 + n, gif("breathe" + std::to_string(n) + ".gif", 6, 4));
+    auto* play = window.findChild<QPushButton*>(QStringLiteral("Play"));
+
+    select(12); // a sound: nothing to play
+    EXPECT_FALSE(play->isEnabled());
+    select(30); // Standing › Blink › 2
+    ASSERT_TRUE(play->isEnabled());
+    EXPECT_EQ(window.previewSlot(), 30);
+    click("Play");
+    ASSERT_TRUE(window.playing());
+    std::vector<std::pair<int, std::uint64_t>> shown{{window.previewSlot(), fakes.clock.elapsed()}};
+    const std::uint64_t start = fakes.clock.elapsed();
+    while (fakes.clock.elapsed() - start < 500) {
+        fakes.clock.advance(10);
+        if (window.previewSlot() != shown.back().first || fakes.clock.elapsed() - shown.back().second >= 50)
+            shown.emplace_back(window.previewSlot(), fakes.clock.elapsed());
+    }
+    std::vector<int> order;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        order.push_back(shown[i].first);
+        if (i) {
+            EXPECT_EQ(shown[i].second - shown[i - 1].second, 50u) << i;
+        }
+    }
+    // 0-4 and back 4-0, then over again.
+    EXPECT_EQ(order, (std::vector<int>{28, 29, 30, 31, 32, 32, 31, 30, 29, 28, 28}));
+    // The key colour shows as a checkerboard: white and grey, never green.
+    const QImage picture = preview()->pixmap().toImage();
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(255, 255, 255));
+    EXPECT_EQ(picture.pixelColor(1, 0).green(), 64); // the brown of the fixture's odd pixels
+
+    click("Play"); // stops, and shows the selected slot again
+    EXPECT_FALSE(window.playing());
+    EXPECT_EQ(window.previewSlot(), 30);
+
+    select(24); // a breath: 500 ms a frame, no way back
+    click("Play");
+    std::vector<int> breath{window.previewSlot()};
+    for (int i = 0; i < 5; ++i) {
+        fakes.clock.advance(499);
+        EXPECT_EQ(window.previewSlot(), breath.back());
+        fakes.clock.advance(1);
+        breath.push_back(window.previewSlot());
+    }
+    EXPECT_EQ(breath, (std::vector<int>{23, 24, 25, 26, 27, 23}));
+    select(70); // another slot stops the play
+    EXPECT_FALSE(window.playing());
 }
 
 TEST_F(FrmMainTest, StatusBarFollowsTheLockKeysAndTheInsertKey) {

@@ -28,7 +28,7 @@ struct Report {
 bool compile(const std::vector<std::string>& tags, const std::string& target, Report& report,
              int* betweens = nullptr) {
     clsEXE exe;
-    return ModuleCompiler::compile(tags, target, Header, exe, report.sink(), [&] {
+    return ModuleCompiler::compile(tags, target, tags, Header, exe, report.sink(), [&] {
         if (betweens)
             ++*betweens;
     });
@@ -118,17 +118,96 @@ TEST(ModuleCompiler, ReplacesAnExistingTarget) {
     EXPECT_EQ(dir.read("m.exe"), Header + std::string("\x08\x00\x07\x00[Start]\x08\x00\x01\x00|", 16));
 }
 
-TEST(ModuleCompiler, AFileThatCannotBeReadStopsTheRunAndRemovesThePartialTarget) {
+TEST(ModuleCompiler, AFailedRunLeavesThePreviousModuleByteForByteAndNothingElse) {
     TempFolder dir;
     dir.write("ok.gif", "ok");
     std::filesystem::create_directory(dir.file("folder.gif"));
+    const std::string previous = Header + "the previous module";
     for (const std::string& bad : {dir.file("gone.gif"), dir.file("*.gif"), dir.file("folder.gif")}) {
+        dir.write("m.exe", previous);
         Report report;
         EXPECT_FALSE(compile({dir.file("ok.gif"), bad, dir.file("ok.gif")}, dir.file("m.exe"), report));
         EXPECT_EQ(report.last(), "Failed to read file: " + bad);
         EXPECT_EQ(report.messages.back().second, StatusIcon::Failed);
-        EXPECT_FALSE(std::filesystem::exists(dir.file("m.exe"))) << bad;
+        EXPECT_EQ(dir.read("m.exe"), previous) << bad;
+        // The module in the making is gone too.
+        int entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+            ++entries;
+        EXPECT_EQ(entries, 3) << bad; // ok.gif, folder.gif, m.exe
     }
+}
+
+TEST(ModuleCompiler, ANewModuleKeepsTheModeOfTheOneItReplaces) {
+    TempFolder dir;
+    dir.write("m.exe", "old");
+    ::chmod(dir.file("m.exe").c_str(), 0640);
+    Report report;
+    ASSERT_TRUE(compile({""}, dir.file("m.exe"), report));
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("m.exe").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(ModuleCompiler, ASymlinkedTargetIsReplacedNeverWrittenThrough) {
+    TempFolder dir;
+    dir.write("elsewhere.exe", "not ours to touch");
+    std::filesystem::create_symlink(dir.file("elsewhere.exe"), dir.file("m.exe"));
+    Report report;
+    ASSERT_TRUE(compile({""}, dir.file("m.exe"), report));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file("m.exe")));
+    EXPECT_EQ(dir.read("m.exe").substr(0, 24), Header);
+    EXPECT_EQ(dir.read("elsewhere.exe"), "not ours to touch");
+}
+
+TEST(ModuleCompiler, RefusesATargetThatIsAnInputOrNoRegularFileBeforeWritingAnything) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir.file("art"));
+    dir.write("art/a.wav", "input a");
+    dir.write("project.MKu", "[Nodes]");
+    std::filesystem::create_symlink(dir.file("art/a.wav"), dir.file("link-to-input.exe"));
+    std::filesystem::create_hard_link(dir.file("art/a.wav"), dir.file("hard-link.exe"));
+    std::filesystem::create_directory(dir.file("folder.exe"));
+    ASSERT_EQ(::mkfifo(dir.file("fifo.exe").c_str(), 0600), 0);
+    SlotTree tree = SlotTree::standard();
+    tree.node(6).tag = dir.file("art/a.wav");
+    const std::vector<std::string> inputs = tree.tags();
+    std::vector<std::string> withProject = inputs;
+    withProject.push_back(dir.file("project.MKu"));
+    struct Case {
+        std::string target;
+        std::string message; // empty: allowed
+    };
+    const std::string own = " is one of the project's own files (Sounds \u203a Window \u203a 1)";
+    const Case cases[] = {
+        {dir.file("art/a.wav"), "Refused target: " + dir.file("art/a.wav") + own},
+        {dir.file("art/../art/./a.wav"), "Refused target: " + dir.file("art/../art/./a.wav") + own},
+        {dir.file("link-to-input.exe"), "Refused target: " + dir.file("link-to-input.exe") + own},
+        {dir.file("hard-link.exe"), "Refused target: " + dir.file("hard-link.exe") + own},
+        {dir.file("project.MKu"), "Refused target: " + dir.file("project.MKu") +
+                                      " is one of the project's own files (the project file)"},
+        {dir.file("folder.exe"), "Refused target: " + dir.file("folder.exe") + " is not a regular file"},
+        {dir.file("fifo.exe"), "Refused target: " + dir.file("fifo.exe") + " is not a regular file"},
+        {"/dev/null", "Refused target: /dev/null is not a regular file"},
+        {dir.file("new.exe"), ""},
+    };
+    for (const Case& c : cases) {
+        const auto refusal = ModuleCompiler::refuseTarget(c.target, withProject, &tree);
+        EXPECT_EQ(refusal.value_or(""), c.message) << c.target;
+        // The compiler itself refuses as well, before it writes anything.
+        if (c.message.empty() || c.target == "/dev/null")
+            continue;
+        Report report;
+        clsEXE exe;
+        EXPECT_FALSE(
+            ModuleCompiler::compile(inputs, c.target, withProject, Header, exe, report.sink(), [] {}));
+        EXPECT_EQ(report.messages.size(), 1u) << c.target;
+    }
+    EXPECT_EQ(dir.read("art/a.wav"), "input a");
+    EXPECT_EQ(dir.read("project.MKu"), "[Nodes]");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.exe")));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("fifo.exe")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new.exe")));
 }
 
 TEST(ModuleCompiler, ATargetThatCannotBeWrittenIsReportedByName) {
@@ -144,7 +223,6 @@ TEST(ModuleCompiler, CompilesTheWholeTreeThatReadInfoThenReadsBack) {
     TempFolder dir;
     SlotTree tree = completeProject(dir);
     Report report;
-    ASSERT_TRUE(ModuleCompiler::check(tree, report.sink()));
     ASSERT_TRUE(compile(tree.tags(), dir.file("m.exe"), report));
     ASSERT_GE(report.messages.size(), 2u);
     EXPECT_EQ(report.messages[report.messages.size() - 2].first, "72 / 72 files done");
@@ -161,43 +239,6 @@ TEST(ModuleCompiler, CompilesTheWholeTreeThatReadInfoThenReadsBack) {
     }
     EXPECT_EQ(pos, records.size());
     EXPECT_EQ(dir.read("m.exe").size(), expectedSize);
-}
-
-TEST(ModuleCompilerChecks, ReportTheFirstFailingTestAndLookAtEveryNode) {
-    TempFolder dir;
-    struct Case {
-        const char* what;
-        std::function<void(SlotTree&)> change;
-        std::string message;
-    };
-    const Case cases[] = {
-        {"complete", [](SlotTree&) {}, "Checking images"},
-        {"a root with a file of its own", [&](SlotTree& t) { t.node(1).tag = dir.file("slot6.gif"); },
-         "Checking images"},
-        {"a leaf without a file", [](SlotTree& t) { t.node(72).tag.clear(); },
-         "Failed image test: 1 or more images are not defined"},
-        {"a deleted file", [&](SlotTree& t) { t.node(40).tag = dir.file("deleted.gif"); },
-         "Failed image test: 1 or more images are missing/moved/deleted"},
-        {"undefined wins over missing",
-         [&](SlotTree& t) {
-             t.node(6).tag = dir.file("deleted.gif");
-             t.node(72).tag.clear();
-         },
-         "Failed image test: 1 or more images are not defined"},
-        {"a wildcard that fits passes", [&](SlotTree& t) { t.node(7).tag = dir.file("slot?.gif"); },
-         "Checking images"},
-    };
-    for (const Case& c : cases) {
-        SlotTree tree = completeProject(dir);
-        c.change(tree);
-        Report report;
-        const bool passed = ModuleCompiler::check(tree, report.sink());
-        EXPECT_EQ(report.last(), c.message) << c.what;
-        EXPECT_EQ(passed, c.message == "Checking images") << c.what;
-        EXPECT_EQ(report.messages.front().first, "Checking images");
-        EXPECT_EQ(report.messages.back().second, passed ? StatusIcon::Checking : StatusIcon::Failed)
-            << c.what;
-    }
 }
 
 TEST(FileExists, MatchesPlainVisibleFilesOnly) {

@@ -84,9 +84,39 @@ TEST(ProjectFile, SavingOverAFileKeepsItsOtherSections) {
     EXPECT_NE(written.find("[Mallowkin Builder]\nVersion=1\n"), std::string::npos);
 }
 
-TEST(ProjectFile, SaveRefusesAPlaceItCannotWrite) {
+TEST(ProjectFile, SaveFailsTruthfullyWhereTheFileCannotBeWritten) {
+    // Places that cannot be written also by root, for whom permission bits stop nothing.
     TempFolder dir;
-    clsEXE exe;
-    EXPECT_FALSE(builder::saveProject(exe, dir.file("missing-folder/p.MKu"), SlotTree::standard()));
+    std::filesystem::create_directory(dir.file("folder.MKu"));
+    SlotTree tree = SlotTree::standard();
+    tree.node(6).tag = "/a.wav";
+    for (const std::string& place : {dir.file("missing-folder/p.MKu"), dir.file("folder.MKu")}) {
+        clsEXE exe;
+        EXPECT_FALSE(builder::saveProject(exe, place, tree)) << place;
+    }
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing-folder")));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("folder.MKu")));
+}
+
+TEST(ProjectFile, PathsInsideTheProjectFolderOrReadAsRelativeStayRelative) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.file("buddy/art"));
+    dir.write("buddy/p.MKu", "[Nodes]\n6=../shared/w.wav\n7=art/a.wav\n8=/abs/b.wav\n");
+    SlotTree tree = SlotTree::standard();
+    clsEXE exe;
+    builder::openProject(exe, dir.file("buddy/p.MKu"), tree);
+    EXPECT_EQ(tree.node(6).tag, dir.file("shared/w.wav"));
+    tree.node(9).tag = dir.file("buddy/art/new.wav"); // chosen inside the folder
+    tree.node(10).tag = dir.file("other/x.wav");      // outside it
+    ASSERT_TRUE(builder::saveProject(exe, dir.file("buddy/p.MKu"), tree));
+    const std::string written = dir.read("buddy/p.MKu");
+    for (const std::string line :
+         {"6=../shared/w.wav\n", "7=art/a.wav\n", "8=/abs/b.wav\n", "9=art/new.wav\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line;
+    EXPECT_NE(written.find("10=" + dir.file("other/x.wav") + "\n"), std::string::npos);
+    // Saved elsewhere, a relative path would lead elsewhere: it is written in full there.
+    ASSERT_TRUE(builder::saveProject(exe, dir.file("buddy/art/p2.MKu"), tree));
+    const std::string elsewhere = dir.read("buddy/art/p2.MKu");
+    EXPECT_NE(elsewhere.find("6=" + dir.file("shared/w.wav") + "\n"), std::string::npos);
+    EXPECT_NE(elsewhere.find("7=a.wav\n"), std::string::npos);
 }

@@ -29,7 +29,9 @@ TEST(BuilderRoundTrip, EveryFileComesBackByteForByteAtItsAssetPath) {
             name = "files/slot" + std::to_string(slot.index) +
                    (slot.tree.starts_with("Sounds") ? ".wav" : ".gif");
             fs::create_directories(project.path() / "files");
-            project.write(name, fixture::sampleFile(slot.index));
+            // Builder decodes every picture slot, the flowers too.
+            project.write(name, slot.asset.empty() ? fixture::gif(40, 60, std::to_string(slot.index))
+                                                   : fixture::sampleFile(slot.index));
         }
         mku << slot.index << "=" << name << "\n";
     }

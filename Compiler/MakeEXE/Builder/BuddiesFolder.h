@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace builder {
+
+// The folder Mallowkin reads buddy modules from, where Compile proposes to put a new one.
+QString buddiesFolder();
+
+} // namespace builder

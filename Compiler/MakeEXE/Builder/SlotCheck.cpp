@@ -1,0 +1,138 @@
+#include "SlotCheck.h"
+
+#include "FileExists.h"
+
+#include "platform/SoundCheck.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
+#include <optional>
+#include <sys/stat.h>
+
+namespace builder {
+
+namespace {
+
+const std::string Separator = " \u203a "; // " › "
+
+std::string sizeText(const QSize& s) {
+    return std::to_string(s.width()) + "x" + std::to_string(s.height());
+}
+
+// The root a node hangs from: 1 (Sounds) or 2 (Images) in the standard tree.
+int rootOf(const SlotTree& tree, int index) {
+    while (tree.node(index).parent)
+        index = tree.node(index).parent;
+    return index;
+}
+
+// The sets of frames the buddy window shows in turn: blink and breathe, standing and sitting,
+// the walk both ways, and the fly-in, clock and sleep pictures. The garden's flowers stand
+// apart and may have any size.
+bool showsInBuddyWindow(const SlotTree& tree, int index) {
+    const int parent = tree.node(index).parent;
+    if (!parent)
+        return false;
+    static const char* const Sets[] = {"STBlink", "STBreathe", "SIBlink", "SIBreathe",
+                                       "Left",    "Right",     "Misc"};
+    return std::any_of(std::begin(Sets), std::end(Sets),
+                       [&](const char* key) { return tree.node(parent).key == key; });
+}
+
+// The decoded size of a GIF, or nothing with the reader's reason in `why`. Only the GIF reader
+// is asked: another format under a ".gif" name would load here and then fail elsewhere.
+std::optional<QSize> gifSize(const std::string& path, std::string& why) {
+    QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path)), "gif");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        why = reader.errorString().toStdString();
+        return std::nullopt;
+    }
+    return image.size();
+}
+
+} // namespace
+
+std::string SlotProblem::line() const {
+    return place + ": " + (file.empty() ? what : file + " " + what);
+}
+
+std::string placeOf(const SlotTree& tree, int index) {
+    std::string place = tree.node(index).text;
+    for (int p = tree.node(index).parent; p; p = tree.node(p).parent)
+        place = tree.node(p).text + Separator + place;
+    return place;
+}
+
+std::vector<SlotProblem> checkSlots(const SlotTree& tree) {
+    std::vector<SlotProblem> problems;
+    auto report = [&](int i, std::string what, bool warning = false) {
+        problems.push_back({i, placeOf(tree, i), tree.node(i).tag, std::move(what), warning});
+    };
+
+    const int restFrame = tree.find("STBlink") ? tree.node(tree.find("STBlink")).children.front() : 0;
+    std::optional<QSize> restSize;
+    std::vector<std::pair<int, QSize>> frames;
+    std::optional<platform::SoundCheck> sounds;
+
+    for (int i = 1; i <= tree.count(); ++i) {
+        const std::string& tag = tree.node(i).tag;
+        const bool category = tree.hasChildren(i);
+        if (tag.empty()) {
+            if (!category)
+                report(i, "has no file");
+            continue;
+        }
+        struct stat st {};
+        if (::stat(tag.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            report(i, "is not a regular file");
+            continue;
+        }
+        if (!FileExists(tag)) {
+            report(i, "is missing, moved or deleted");
+            continue;
+        }
+        if (category)
+            continue; // carried along as it is, never unpacked
+        const std::string rootKey = tree.node(rootOf(tree, i)).key;
+        std::string why;
+        if (rootKey == "Images") {
+            const auto size = gifSize(tag, why);
+            if (!size) {
+                report(i, "is not a GIF picture (" + why + ")");
+                continue;
+            }
+            if (i == restFrame)
+                restSize = size;
+            else if (showsInBuddyWindow(tree, i))
+                frames.emplace_back(i, *size);
+        } else if (rootKey == "Sounds") {
+            if (!sounds)
+                sounds.emplace();
+            if (!sounds->decodes(tag, &why))
+                report(i, "is not a sound that plays (WAV or MP3 expected: " + why + ")");
+        }
+    }
+
+    if (restSize)
+        for (const auto& [i, size] : frames)
+            if (size != *restSize)
+                report(i,
+                       "is " + sizeText(size) + ", the standing rest frame is " + sizeText(*restSize) +
+                           ": the buddy will jump on screen",
+                       true);
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const SlotProblem& a, const SlotProblem& b) { return a.slot < b.slot; });
+    return problems;
+}
+
+int errorCount(const std::vector<SlotProblem>& problems) {
+    return int(
+        std::count_if(problems.begin(), problems.end(), [](const SlotProblem& p) { return !p.warning; }));
+}
+
+} // namespace builder

@@ -1,0 +1,53 @@
+#!/bin/bash
+# Builder on a real desktop: opens Ravenelle's sample project, grows its window, selects her
+# standing rest frame from the keyboard and plays the blink; the preview must change on screen.
+# Usage: builder-e2e.sh DIST_DIR SHOTS_DIR
+set -euo pipefail
+dist=$1
+shots=$2
+work=$(mktemp -d)
+mkdir -p "$shots"
+pid=
+cleanup() {
+    local status=$?
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+. "$(dirname "$0")/../../../../tests/e2e/e2e-lib.sh"
+
+cp -R "$dist/Samples/Ravenelle" "$work/Ravenelle"
+QT_QPA_PLATFORM=xcb "$dist/Builder" "$work/Ravenelle/Ravenelle.MKu" >"$work/builder.log" 2>&1 &
+pid=$!
+
+# The splash takes about 4.6 s before the main window opens.
+win_of() { xdotool search --onlyvisible --name '^Mallowkin buddy maker$' | head -1; }
+shown() { [ -n "$(win_of)" ]; }
+wait_for 300 shown || { echo "the main window never showed"; cat "$work/builder.log"; exit 1; }
+win=$(win_of)
+
+# The window grows, and the tree and the preview with it.
+xdotool windowsize "$win" 900 640
+wide() { xdotool getwindowgeometry --shell "$win" | grep -q '^WIDTH=900$'; }
+wait_for 100 wide || { echo "the window did not take the new size"; xdotool getwindowgeometry "$win"; exit 1; }
+
+# Images > Standing > Blink > 0 from the keyboard, then Play (Alt+P).
+xdotool windowactivate --sync "$win"
+for key in Down Down Right Down Right Down Right Down; do
+    xdotool key --window "$win" "$key"
+done
+xdotool key --window "$win" alt+p
+
+# Playing: two captures of the window in a row differ while the blink runs.
+shot() { import -window "$win" "$1" 2>/dev/null; }
+differs() {
+    shot "$work/a.png" && sleep 0.02 && shot "$work/b.png" || return 1
+    [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)" != 0 ]
+}
+wait_for 150 differs || { echo "the preview never moved"; cp "$work/a.png" "$shots/builder-not-playing.png"; exit 1; }
+cp "$work/b.png" "$shots/builder-preview-playing.png"
+echo "preview playing; screenshot in $shots/builder-preview-playing.png"

@@ -85,6 +85,8 @@ FrmAbout::FrmAbout()
     Menu->addSeparator();
     mnuClose = Menu->addAction(QStringLiteral("Close"));
 
+    showWhatIsOn();
+
     onClick(mnuRun, &FrmAbout::mnuRun_Click);
     onClick(mnuSleep, &FrmAbout::mnuSleep_Click);
     onClick(mnuFloat, &FrmAbout::mnuFloat_Click);
@@ -95,6 +97,17 @@ FrmAbout::FrmAbout()
 }
 
 FrmAbout::~FrmAbout() = default;
+
+void FrmAbout::showWhatIsOn() {
+    // The window, and its menu with it, is loaded again after each close: the items start from
+    // the behaviours as they are, not from the first captions.
+    const bool floating = MdlMain::frmMain().Tmr_Float.enabled();
+    mnuFloat->setText(floating ? QStringLiteral("On") : QStringLiteral("Off"));
+    mnuFloat->setChecked(floating);
+    mnuChime->setText(MdlMain::ChimeOn ? QStringLiteral("On") : QStringLiteral("Off"));
+    mnuChime->setChecked(MdlMain::ChimeOn);
+    mnuSleep->setText(MdlMain::Asleep ? QStringLiteral("Wakeup") : QStringLiteral("Sleep"));
+}
 
 void FrmAbout::onClick(QAction* item, void (FrmAbout::*handler)()) {
     connect(item, &QAction::triggered, this, [this, item, handler] {

@@ -29,7 +29,7 @@ FrmAbout::FrmAbout()
 
     Image1 = new QLabel(this);
     Image1->setPixmap(QPixmap(QStringLiteral(":/bramblet/About.png")));
-    Image1->setGeometry(0, 0, 100, 100);
+    Image1->setGeometry(8, 8, 100, 100);
 
     lblTitle = new QLabel(QStringLiteral("Bramblet"), this);
     QFont titleFont(QStringLiteral("Arial"));
@@ -52,8 +52,9 @@ FrmAbout::FrmAbout()
         small.setPointSizeF(8.25);
         credit->setFont(small);
     }
-    lblCredit1->setGeometry(12, 186, 260, 18);
-    lblCredit2->setGeometry(12, 206, 260, 18);
+    // The credit lines run across the window, above OK.
+    lblCredit1->setGeometry(12, 168, 356, 18);
+    lblCredit2->setGeometry(12, 188, 356, 18);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setGeometry(290, 218, 78, 28);

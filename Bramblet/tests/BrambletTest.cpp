@@ -5,6 +5,7 @@
 #include "platform/NativePath.h"
 #include "platform/Timer.h"
 #include "platform/fake/FakePlatform.h"
+#include "platform/tests/CutCaptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -461,6 +462,21 @@ TEST_F(Bramblet, ChimeSwitchedOffFromTheMenuStaysOffWhenTheMenuCloses) {
     fakes.clock.advance(20000);  // past 14:00:00
     EXPECT_EQ(played("chime"), 0);
     EXPECT_FALSE(showedAny("/Rnd/Time.gif"));
+}
+
+TEST_F(Bramblet, TheAboutWindowShowsHerWholeAndEveryLineUncut) {
+    startAt(QTime(12, 30));
+    about().mnuAbout->trigger();
+    for (const std::string& fault : testsupport::cutCaptions(&about()))
+        ADD_FAILURE() << fault;
+    // All of her: the picture's edges are the window's white, nowhere a piece of her.
+    const QImage picture = about().Image1->pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(100, 100));
+    for (int i = 0; i < picture.width(); ++i) {
+        for (QPoint edge :
+             {QPoint(i, 0), QPoint(i, picture.height() - 1), QPoint(0, i), QPoint(picture.width() - 1, i)})
+            ASSERT_EQ(picture.pixel(edge), qRgb(255, 255, 255)) << edge.x() << "," << edge.y();
+    }
 }
 
 TEST_F(Bramblet, MenuCloseAndTheSystemsEndRequestSaveAndEnd) {

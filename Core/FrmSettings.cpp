@@ -140,7 +140,9 @@ QCheckBox* FrmSettings::addCheck(QWidget* page, const QString& text, int left, i
     auto* box = new QCheckBox(page);
     box->setGeometry(twipsRect(left, top, 195, 195));
     box->setAccessibleName(text);
-    addLabel(page, text, left + 255, top - 15, 3600, 240)->setObjectName(text);
+    // The text's label ends at the page's edge at the latest.
+    const int width = std::min(3600, 4335 - (left + 255));
+    addLabel(page, text, left + 255, top - 15, width, 240)->setObjectName(text);
     return box;
 }
 

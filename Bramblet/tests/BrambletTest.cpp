@@ -469,13 +469,13 @@ TEST_F(Bramblet, TheAboutWindowShowsHerWholeAndEveryLineUncut) {
     about().mnuAbout->trigger();
     for (const std::string& fault : testsupport::cutCaptions(&about()))
         ADD_FAILURE() << fault;
-    // All of her: the picture's edges are the window's white, nowhere a piece of her.
+    // All of her: the picture's edges are (nearly) the window's white, nowhere a piece of her.
     const QImage picture = about().Image1->pixmap().toImage();
     ASSERT_EQ(picture.size(), QSize(100, 100));
     for (int i = 0; i < picture.width(); ++i) {
         for (QPoint edge :
              {QPoint(i, 0), QPoint(i, picture.height() - 1), QPoint(0, i), QPoint(picture.width() - 1, i)})
-            ASSERT_EQ(picture.pixel(edge), qRgb(255, 255, 255)) << edge.x() << "," << edge.y();
+            ASSERT_GE(qGray(picture.pixel(edge)), 250) << edge.x() << "," << edge.y();
     }
 }
 

@@ -29,7 +29,7 @@ FrmAbout::FrmAbout()
 
     Image1 = new QLabel(this);
     Image1->setPixmap(QPixmap(QStringLiteral(":/bramblet/About.png")));
-    Image1->setGeometry(0, 0, 100, 100);
+    Image1->setGeometry(8, 8, 100, 100);
 
     lblTitle = new QLabel(QStringLiteral("Bramblet"), this);
     QFont titleFont(QStringLiteral("Arial"));
@@ -52,8 +52,9 @@ FrmAbout::FrmAbout()
         small.setPointSizeF(8.25);
         credit->setFont(small);
     }
-    lblCredit1->setGeometry(12, 186, 260, 18);
-    lblCredit2->setGeometry(12, 206, 260, 18);
+    // The credit lines run across the window, above OK.
+    lblCredit1->setGeometry(12, 168, 356, 18);
+    lblCredit2->setGeometry(12, 188, 356, 18);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setGeometry(290, 218, 78, 28);
@@ -85,6 +86,8 @@ FrmAbout::FrmAbout()
     Menu->addSeparator();
     mnuClose = Menu->addAction(QStringLiteral("Close"));
 
+    showWhatIsOn();
+
     onClick(mnuRun, &FrmAbout::mnuRun_Click);
     onClick(mnuSleep, &FrmAbout::mnuSleep_Click);
     onClick(mnuFloat, &FrmAbout::mnuFloat_Click);
@@ -95,6 +98,17 @@ FrmAbout::FrmAbout()
 }
 
 FrmAbout::~FrmAbout() = default;
+
+void FrmAbout::showWhatIsOn() {
+    // The window, and its menu with it, is loaded again after each close: the items start from
+    // the behaviours as they are, not from the first captions.
+    const bool floating = MdlMain::frmMain().Tmr_Float.enabled();
+    mnuFloat->setText(floating ? QStringLiteral("On") : QStringLiteral("Off"));
+    mnuFloat->setChecked(floating);
+    mnuChime->setText(MdlMain::ChimeOn ? QStringLiteral("On") : QStringLiteral("Off"));
+    mnuChime->setChecked(MdlMain::ChimeOn);
+    mnuSleep->setText(MdlMain::Asleep ? QStringLiteral("Wakeup") : QStringLiteral("Sleep"));
+}
 
 void FrmAbout::onClick(QAction* item, void (FrmAbout::*handler)()) {
     connect(item, &QAction::triggered, this, [this, item, handler] {

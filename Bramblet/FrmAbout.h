@@ -55,6 +55,8 @@ protected:
     void done(int result) override;
 
 private:
+    // Captions and check marks of Float, Chime and Sleep as the behaviours stand.
+    void showWhatIsOn();
     // Connects an item to its handler. A checkable item is marked only by its handler, which
     // decides from the mark as it was before the click.
     void onClick(QAction* item, void (FrmAbout::*handler)());

@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/HourCaption.h"
 #include "platform/NativePath.h"
 #include "platform/Random.h"
 
@@ -161,13 +162,8 @@ void FrmMain::Tmr_Chime_Timer() {
         MdlMain::EnableTimers(false);
         Tmr_Chime.setEnabled(true);
         setPicture(inFolder(QStringLiteral("/Images/Rnd/Time.gif")));
-        int h = now.time().hour();
-        if (h > 12)
-            h -= 12;
-        const QString hour = QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
-        const QString designator = MdlMain::generalDate(now).right(3).trimmed();
         show();
-        LblTime->setText(hour + QLatin1Char(' ') + designator);
+        LblTime->setText(platform::hourCaption(now));
         MdlMain::PlaySound(QStringLiteral("chime"));
         LblTime->show();
         Chimed = true;

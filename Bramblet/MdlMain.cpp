@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPointer>
 
 #include <cmath>
@@ -275,9 +274,11 @@ void PauseMs(std::int32_t ms) {
 }
 
 void EnableTimers(bool on) {
-    for (auto& [name, timer] : frmMain().timers()) {
+    FrmMain& form = frmMain();
+    for (auto& [name, timer] : form.timers()) {
+        // A chime switched off stays off when the timers come back after a click or a wake-up.
         if (QString::fromStdString(timer->tag()).toInt() == 1)
-            timer->setEnabled(on);
+            timer->setEnabled(on && (timer != &form.Tmr_Chime || ChimeOn));
     }
 }
 
@@ -286,16 +287,8 @@ void ApplyFloat(bool on) {
 }
 
 void ApplyChime(bool on) {
+    ChimeOn = on;
     frmMain().Tmr_Chime.setEnabled(on);
-}
-
-QString generalDate(const QDateTime& when) {
-    // The short date and the time with seconds; the locale's long time form without its zone.
-    const QLocale locale;
-    QString time = locale.timeFormat(QLocale::LongFormat);
-    time.remove(QLatin1Char('t'));
-    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(when.time(), time.trimmed());
 }
 
 QString programPath() {
@@ -307,6 +300,7 @@ void resetForTests() {
     unloadFrmAbout();
     mainForm.reset();
     Asleep = false;
+    ChimeOn = true;
     shuttingDown = false;
     settingsRefused = false;
     popupMenu = [](QMenu& menu, QPoint at) { menu.exec(at); };

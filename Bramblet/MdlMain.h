@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 
-class QDateTime;
 class QWidget;
 
 namespace bramblet {
@@ -21,6 +20,8 @@ namespace MdlMain {
 
 // True while the buddy sleeps; written only by Active.
 inline bool Asleep = false;
+// Whether the hour is chimed: the Chime item's choice, which switching the timers on keeps.
+inline bool ChimeOn = true;
 
 // The application name in the settings store, the single-instance lock and the start-up list.
 inline const QString AppName = QStringLiteral("Bramblet");
@@ -51,6 +52,7 @@ void PlaySound(const QString& name);
 // Blocks for `ms` milliseconds (the window does not respond), then handles the pending events
 // once.
 void PauseMs(std::int32_t ms);
+// Switches the timers tagged "1"; the chime timer comes on only while ChimeOn.
 void EnableTimers(bool on);
 void ApplyFloat(bool on);
 void ApplyChime(bool on);
@@ -64,8 +66,6 @@ void unloadFrmAbout();
 
 // The tooltip as the tray's 64-character field holds it, for the two words given.
 QString trayTipField(const QString& timeWord, const QString& mood);
-// The user's general date-and-time text ("12/16/2026 2:00:01 PM" in the US).
-QString generalDate(const QDateTime& when);
 // The path of the running program file.
 QString programPath();
 

@@ -2,8 +2,6 @@
 
 #include "platform/Desktop.h"
 
-#include <QDateTime>
-#include <QString>
 #include <cstdint>
 
 class QListWidget;
@@ -25,9 +23,5 @@ bool CollectWindowTitle(const platform::DesktopWindow& window, QListWidget* list
 
 // Seats the buddy on the top edge of the foreground window. Reports as "Lock to window".
 void LockToWindow();
-
-// The clock label's text at `when`: the hour on the 12-hour dial with two digits, a space and
-// the day-half designator, "03 PM".
-QString hourCaption(const QDateTime& when);
 
 } // namespace mallowkin::MdlMain

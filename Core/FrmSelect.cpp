@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <exception>
@@ -32,6 +33,38 @@ void message(const QString& text) {
     platform::Dialogs::get().messageBox(text, MdlMain::AppName, platform::MessageIcon::None,
                                         platform::MessageButtons::Ok);
 }
+
+// Draws the focus frame only on a selected entry: an entry that is current but not chosen (after
+// Ctrl and an arrow key, or Ctrl and a click that unselects it) looks like every other.
+class ChosenFrameOnly : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected))
+            option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
+// The file list. An entry looks chosen only when it is: taking the focus by the keyboard does
+// not make the first entry the current one, whose focus frame would pass for a choice that Apply
+// does not see. Arrow keys then start at the first entry and select it.
+class FileListBox : public QListWidget {
+public:
+    explicit FileListBox(QWidget* parent) : QListWidget(parent) {
+        setItemDelegate(new ChosenFrameOnly(this));
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QListWidget::focusInEvent(event);
+        const QListWidgetItem* current = currentItem();
+        if (current && !current->isSelected())
+            selectionModel()->clearCurrentIndex();
+    }
+};
 
 // The command line the program was started with, as Startup reads it.
 QString commandLine() {
@@ -49,7 +82,7 @@ FrmSelect::FrmSelect()
                   QStringLiteral(":/mallowkin/skins/Select.png")) {
     setObjectName(QStringLiteral("FrmSelect"));
 
-    File1 = new QListWidget(this);
+    File1 = new FileListBox(this);
     File1->setGeometry(twipsRect(600, 750, 1695, 2235));
     File1->setFrameShape(QFrame::NoFrame);
     File1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace mallowkin {
 
 namespace {
@@ -118,10 +120,10 @@ FrmSettings::FrmSettings()
 
     addLabel(PicExtra, QStringLiteral("Events"), 60, 30, 2000, 240, true);
     // Each list's caption ends just left of it.
-    addLabel(PicExtra, QStringLiteral("Sleep time"), 60, 345, 855, 240)
-        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    addLabel(PicExtra, QStringLiteral("Wakeup time"), 1935, 345, 1050, 240)
-        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addLabel(PicExtra, QStringLiteral("Sleep time"), 60, 345, 855, 240, false,
+             Qt::AlignRight | Qt::AlignVCenter);
+    addLabel(PicExtra, QStringLiteral("Wakeup time"), 1935, 345, 1050, 240, false,
+             Qt::AlignRight | Qt::AlignVCenter);
     for (SComboBox** combo : {&Combo1, &Combo2}) {
         *combo = new SComboBox(PicExtra);
         (*combo)->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
@@ -145,7 +147,9 @@ QCheckBox* FrmSettings::addCheck(QWidget* page, const QString& text, int left, i
     auto* box = new QCheckBox(page);
     box->setGeometry(twipsRect(left, top, 195, 195));
     box->setAccessibleName(text);
-    addLabel(page, text, left + 255, top - 15, 3600, 240)->setObjectName(text);
+    // The text's label ends at the page's edge at the latest.
+    const int width = std::min(3600, 4335 - (left + 255));
+    addLabel(page, text, left + 255, top - 15, width, 240)->setObjectName(text);
     return box;
 }
 
@@ -247,13 +251,30 @@ void FrmSettings::ShowPage(QWidget* page) {
         each->setVisible(false);
     page->setVisible(true);
     page->move(px(600), px(1320));
-    // The tab of the page shown stands out from the others.
+    // The tab of the page shown stands out from the others and lies on top of its neighbours;
+    // the others lie in their row's order, each partly under the next.
     XPButton* tabs[] = {XPButton1, XPButton2, XPButton3, XPButton4};
     QWidget* pages[] = {PicGeneral, PicSound, PicDock, PicExtra};
     for (int i = 0; i < 4; ++i) {
         tabs[i]->setSelected(pages[i] == page);
-        if (pages[i] == page)
-            tabs[i]->raise(); // tabs overlap: the chosen one lies on top
+        tabs[i]->raise();
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (tabs[i]->isSelected())
+            tabs[i]->raise();
+    }
+    // Each caption is centred in the part of its tab that shows.
+    const auto overlap = [](const XPButton* left, const XPButton* right) {
+        return std::max(0, left->geometry().right() + 1 - right->x());
+    };
+    for (int i = 0; i < 4; ++i) {
+        if (tabs[i]->isSelected()) {
+            tabs[i]->setCaptionMargins(0, 0);
+            continue;
+        }
+        const int left = i > 0 && tabs[i - 1]->isSelected() ? overlap(tabs[i - 1], tabs[i]) : 0;
+        const int right = i < 3 ? overlap(tabs[i], tabs[i + 1]) : 0;
+        tabs[i]->setCaptionMargins(left, right);
     }
 }
 

@@ -4,9 +4,8 @@
 #include "MdlMain.h"
 
 #include "platform/Clock.h"
+#include "platform/HourCaption.h"
 #include "platform/NativePath.h"
-
-#include <QLocale>
 
 #include <exception>
 
@@ -25,17 +24,6 @@ void showIfPossible(FrmMain& frm, const char* literal) {
 
 } // namespace
 
-QString MdlMain::hourCaption(const QDateTime& when) {
-    const int hour = when.time().hour();
-    const int dial = hour > 12 ? hour - 12 : hour;
-    // The locale's own designator, whatever its clock shows; a locale without one gets the usual.
-    const QLocale locale;
-    QString designator = (hour < 12 ? locale.amText() : locale.pmText()).trimmed();
-    if (designator.isEmpty())
-        designator = hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-    return QStringLiteral("%1 %2").arg(dial, 2, 10, QLatin1Char('0')).arg(designator);
-}
-
 void FrmMain::Tmr_Chime_Timer() {
     const QDateTime now = platform::Clock::get().now();
     if (now.time().minute() == 0 && now.time().second() < 10) {
@@ -44,7 +32,7 @@ void FrmMain::Tmr_Chime_Timer() {
         Tmr_Chime.setEnabled(true);
         showIfPossible(*this, "\\Buddies\\Images\\Rnd\\Time.gif");
         show();
-        LblTime->setText(MdlMain::hourCaption(now));
+        LblTime->setText(platform::hourCaption(now));
         MdlMain::PlaySound(QStringLiteral("chime"), QStringLiteral("None"));
         LblTime->show();
     } else {

@@ -20,6 +20,7 @@
 #include "platform/TrayIcon.h"
 #include "platform/VbError.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QPainter>
@@ -151,24 +152,6 @@ void startBuddyModule(const std::string& name) {
     }
 }
 
-QIcon buddyIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0x7a, 0x4e, 0xa8));
-    painter.setPen(QPen(QColor(0x3b, 0x22, 0x55), 2));
-    painter.drawEllipse(3, 3, 26, 26);
-    painter.setBrush(Qt::white);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(9, 10, 6, 7);
-    painter.drawEllipse(17, 10, 6, 7);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(11, 12, 3, 4);
-    painter.drawEllipse(19, 12, 3, 4);
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 void reportingErrors(const QString& procedureName, const std::function<void()>& body) {
@@ -189,10 +172,30 @@ void reportingErrors(const QString& procedureName, const std::function<void()>& 
 
 namespace MdlMain {
 
+QIcon ProgramIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x7a, 0x4e, 0xa8));
+    painter.setPen(QPen(QColor(0x3b, 0x22, 0x55), 2));
+    painter.drawEllipse(3, 3, 26, 26);
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(9, 10, 6, 7);
+    painter.drawEllipse(17, 10, 6, 7);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(11, 12, 3, 4);
+    painter.drawEllipse(19, 12, 3, 4);
+    return QIcon(pixmap);
+}
+
 FrmMain& frmMain() {
     if (!loadedFrmMain) {
         loadedFrmMain = new FrmMain();
-        loadedFrmMain->setWindowIcon(buddyIcon());
+        loadedFrmMain->setWindowIcon(ProgramIcon());
+        // Every other window, message boxes included, carries it too.
+        QGuiApplication::setWindowIcon(ProgramIcon());
         platform::TrayIcon::get().onMessage([](int message) {
             if (loadedFrmMain)
                 loadedFrmMain->Form_MouseMove(0, 0, message, 0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QIcon;
 class QWidget;
 
 namespace mallowkin {
@@ -85,6 +86,9 @@ void StopSound(const QString& name, const QString& folder);
 QString GetTime();
 // 0 puts the buddy to sleep, any other value wakes it.
 void Active(std::int16_t awake);
+
+// The program's icon: the buddy window, the tray and every other window carry it.
+QIcon ProgramIcon();
 
 // The buddy window, loaded on first use (its load event runs then).
 FrmMain& frmMain();

@@ -1,6 +1,7 @@
 #include "SkinnedForm.h"
 
 #include "FrmMain.h"
+#include "MdlMain.h"
 
 #include "chameleonButton.h"
 #include "platform/qt/KeyColourShape.h"
@@ -27,6 +28,7 @@ SkinnedForm::SkinnedForm(const QString& caption, int widthTwips, int heightTwips
     initWindowResources();
     skin_.load(skin);
     setWindowTitle(caption);
+    setWindowIcon(MdlMain::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(false);
     setSizeTwips(widthTwips, heightTwips);
@@ -94,10 +96,12 @@ void SkinnedForm::dragBy(QWidget* area) {
 }
 
 QLabel* SkinnedForm::addLabel(QWidget* parent, const QString& text, int leftTwips, int topTwips,
-                              int widthTwips, int heightTwips, bool bold) {
+                              int widthTwips, int heightTwips, bool bold, Qt::Alignment align) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(twipsRect(leftTwips, topTwips, widthTwips, heightTwips));
     label->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, bold));
+    label->setAlignment(align);
+    fitToText(label);
     label->setAttribute(Qt::WA_TranslucentBackground);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, Qt::white);
@@ -106,6 +110,20 @@ QLabel* SkinnedForm::addLabel(QWidget* parent, const QString& text, int leftTwip
     // Mouse events pass to what lies beneath, so the label neither blocks a drag nor a click.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
+}
+
+void SkinnedForm::fitToText(QLabel* label) {
+    if (label->wordWrap() || label->text().isEmpty())
+        return;
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin();
+    QRect box = label->geometry();
+    if (box.width() >= needed)
+        return;
+    if (label->alignment() & Qt::AlignRight)
+        box.setLeft(box.right() + 1 - needed);
+    else
+        box.setWidth(needed);
+    label->setGeometry(box);
 }
 
 chameleonButton* SkinnedForm::addButton(QWidget* parent, const QString& caption, int leftTwips, int topTwips,

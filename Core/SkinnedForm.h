@@ -37,9 +37,15 @@ protected:
     QLabel* addCloseSpot(int leftTwips, int topTwips);
     // Left-dragging over `area` moves the window, as over the background.
     void dragBy(QWidget* area);
-    // A plain white label on the skin.
+    // A plain white label on the skin. A one-line label is widened to its text in the font it
+    // gets here, from the side away from its alignment (see fitToText).
     QLabel* addLabel(QWidget* parent, const QString& text, int leftTwips, int topTwips, int widthTwips,
-                     int heightTwips, bool bold = false);
+                     int heightTwips, bool bold = false,
+                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+    // Widens a one-line label that is narrower than its text: the design's fonts are not on this
+    // desktop, and the look-alikes run wider. A right-aligned label keeps its right edge, any
+    // other its left edge.
+    static void fitToText(QLabel* label);
 
     // A push button of the dialogs: Arial 8.25 pt, black caption on a light face.
     chameleonButton* addButton(QWidget* parent, const QString& caption, int leftTwips, int topTwips,

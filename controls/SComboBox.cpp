@@ -1,5 +1,7 @@
 #include "SComboBox.h"
 
+#include <QAbstractItemView>
+
 SComboBox::SComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setInsertPolicy(QComboBox::NoInsert);
@@ -28,4 +30,13 @@ void SComboBox::setColors(const QColor& box, const QColor& list, const QColor& b
     pal.setColor(QPalette::Dark, border);
     pal.setColor(QPalette::Highlight, border);
     setPalette(pal);
+    // The open list is a window of its own, which takes no palette from the box: give it the
+    // list colour, as the face of its items and behind them.
+    QPalette listPal = pal;
+    listPal.setColor(QPalette::Base, list);
+    listPal.setColor(QPalette::Window, list);
+    listPal.setColor(QPalette::Button, list);
+    view()->setPalette(listPal);
+    if (QWidget* popup = view()->parentWidget())
+        popup->setPalette(listPal);
 }

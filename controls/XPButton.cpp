@@ -32,6 +32,16 @@ void XPButton::setSelected(bool selected) {
     update();
 }
 
+void XPButton::setCaptionMargins(int left, int right) {
+    captionLeft_ = left;
+    captionRight_ = right;
+    update();
+}
+
+QRect XPButton::captionRect() const {
+    return rect().adjusted(captionLeft_, selected_ ? 0 : 2, -captionRight_, 0);
+}
+
 QSize XPButton::sizeHint() const {
     const QFontMetrics fm(font());
     return {fm.horizontalAdvance(caption_) + 24, fm.height() + 10};
@@ -79,7 +89,7 @@ void XPButton::paintEvent(QPaintEvent*) {
     QFont f = font();
     f.setBold(selected_);
     p.setFont(f);
-    p.drawText(box, Qt::AlignCenter | Qt::TextShowMnemonic, caption_);
+    p.drawText(captionRect(), Qt::AlignCenter | Qt::TextShowMnemonic, caption_);
     if (hasFocus()) {
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         p.drawRect(box.adjusted(3, 3, -3, -3));

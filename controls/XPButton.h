@@ -23,6 +23,12 @@ public:
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
 
+    // Widths at the tab's left and right edges that neighbouring tabs cover: the caption is
+    // centred in what stays visible between them.
+    void setCaptionMargins(int left, int right);
+    // Where the caption is drawn, centred.
+    QRect captionRect() const;
+
     QSize sizeHint() const override;
 
 signals:
@@ -42,4 +48,6 @@ private:
     QColor face_{0xEC, 0xEC, 0xE6};
     bool selected_ = false;
     bool hover_ = false;
+    int captionLeft_ = 0;
+    int captionRight_ = 0;
 };

@@ -151,9 +151,9 @@ to_gif "$tmp/time.png" Images/Rnd/Time.gif
 to_gif "$tmp/sleep.png" Images/Rnd/Sleep.gif
 "$CONVERT" "$tmp/builtin.png" -strip builtin/Bramblet.png
 
-# The About picture: her face close up on the About window's white.
-"$CONVERT" "$tmp/builtin.png" -crop 90x90+7+10 +repage -fill white -opaque "$KEY" \
-    -filter point -resize 100x100! -strip builtin/About.png
+# The About picture: all of her, waving, on the About window's white (nothing there is keyed).
+"$CONVERT" "$tmp/builtin.png" -fill white -opaque "$KEY" -resize 100x100 \
+    -background white -gravity center -extent 100x100 -strip builtin/About.png
 # The window and tray icon: her face, see-through around it.
 "$CONVERT" "$tmp/blink0.png" -crop 80x80+12+30 +repage -transparent "$KEY" \
     -resize 48x48 -strip builtin/Icon.png

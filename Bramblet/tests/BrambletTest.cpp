@@ -5,6 +5,7 @@
 #include "platform/NativePath.h"
 #include "platform/Timer.h"
 #include "platform/fake/FakePlatform.h"
+#include "platform/tests/CutCaptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,7 +42,6 @@ class Bramblet : public ::testing::Test {
 public:
     void SetUp() override {
         app();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         platform::overrideProgramFolder(BRAMBLET_ART_DIR);
         MdlMain::popupMenu = [this](QMenu& menu, QPoint) {
             ++menusShown;
@@ -49,7 +49,10 @@ public:
                 whileMenuOpen(menu);
         };
     }
-    void TearDown() override { MdlMain::resetForTests(); }
+    void TearDown() override {
+        MdlMain::resetForTests();
+        QLocale::setDefault(QLocale::system());
+    }
 
     // Starts the program at `time` of a December day and records every picture shown after.
     void startAt(QTime time) {
@@ -216,7 +219,6 @@ TEST_F(Bramblet, ChimesOncePerHourAndReturnsToRest) {
     EXPECT_TRUE(form().isVisible());
     EXPECT_EQ(form().picturePath(), inFolder("/Images/Rnd/Time.gif"));
     EXPECT_TRUE(form().LblTime->isVisible());
-    EXPECT_EQ(form().LblTime->text(), "02 PM");
     EXPECT_EQ(played("chime"), 1);
 
     shown.clear();
@@ -232,6 +234,28 @@ TEST_F(Bramblet, ChimesOncePerHourAndReturnsToRest) {
 
     fakes.clock.advance(60000); // the rest of the minute: no second chime
     EXPECT_EQ(played("chime"), 1);
+}
+
+TEST_F(Bramblet, TheHourLabelShowsTheDayHalfInEveryLocale) {
+    // de_DE writes the time on a 24-hour clock ("14:00:01"), C has no day half of its own: the
+    // label still reads the hour and the day half, never a piece of the time text.
+    const struct {
+        const char* locale;
+        QTime hour;
+        const char* label;
+    } cases[] = {
+        {"en_US", QTime(14, 0), "02 PM"}, {"de_DE", QTime(14, 0), "02 PM"}, {"C", QTime(14, 0), "02 PM"},
+        {"en_US", QTime(9, 0), "09 AM"},  {"de_DE", QTime(9, 0), "09 AM"},  {"C", QTime(12, 0), "12 PM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.hour.toString().toStdString());
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        startAt(c.hour.addSecs(-3)); // the chime timer ticks 1 s after the full hour
+        fakes.clock.advance(4000);
+        EXPECT_TRUE(form().LblTime->isVisible());
+        EXPECT_EQ(form().LblTime->text(), c.label);
+        MdlMain::resetForTests();
+    }
 }
 
 TEST_F(Bramblet, AnHourWithoutATickInItsFirstFourSecondsPassesWithoutAChime) {
@@ -406,6 +430,63 @@ TEST_F(Bramblet, MenuTogglesChimeAndTheAboutWindowUnloadsOnOk) {
     EXPECT_TRUE(about().lblThanks->text().endsWith("For your support and helping me learn all I know."));
     about().cmdOK->click();
     EXPECT_FALSE(MdlMain::frmAboutLoaded());
+}
+
+TEST_F(Bramblet, TheMenuShowsWhatIsOnAfterTheAboutWindowClosed) {
+    startAt(QTime(12, 30));
+    about().mnuFloat->trigger();
+    about().mnuChime->trigger();
+    about().mnuSleep->trigger();
+    ASSERT_TRUE(MdlMain::Asleep);
+    about().mnuAbout->trigger();
+    about().cmdOK->click();
+    ASSERT_FALSE(MdlMain::frmAboutLoaded());
+
+    // The menu comes back with the window that carries it.
+    EXPECT_EQ(about().mnuFloat->text(), "On");
+    EXPECT_TRUE(about().mnuFloat->isChecked());
+    EXPECT_EQ(about().mnuChime->text(), "Off");
+    EXPECT_FALSE(about().mnuChime->isChecked());
+    EXPECT_EQ(about().mnuSleep->text(), "Wakeup");
+    EXPECT_TRUE(form().Tmr_Float.enabled());
+
+    // Each item still switches from where it stands.
+    about().mnuSleep->trigger();
+    EXPECT_FALSE(MdlMain::Asleep);
+    about().mnuFloat->trigger();
+    EXPECT_FALSE(form().Tmr_Float.enabled());
+    about().mnuChime->trigger();
+    EXPECT_TRUE(form().Tmr_Chime.enabled());
+    EXPECT_EQ(about().mnuChime->text(), "On");
+}
+
+TEST_F(Bramblet, ChimeSwitchedOffFromTheMenuStaysOffWhenTheMenuCloses) {
+    startAt(QTime(13, 59, 50));
+    whileMenuOpen = [this](QMenu&) { about().mnuChime->trigger(); };
+    rightClick(); // the timers come back on after the menu, the chime with them no more
+    EXPECT_FALSE(form().Tmr_Chime.enabled());
+    EXPECT_TRUE(form().Tmr_Blink.enabled());
+    whileMenuOpen = nullptr;
+    about().mnuSleep->trigger();
+    about().mnuSleep->trigger(); // a wake-up switches the timers on too
+    fakes.clock.advance(20000);  // past 14:00:00
+    EXPECT_EQ(played("chime"), 0);
+    EXPECT_FALSE(showedAny("/Rnd/Time.gif"));
+}
+
+TEST_F(Bramblet, TheAboutWindowShowsHerWholeAndEveryLineUncut) {
+    startAt(QTime(12, 30));
+    about().mnuAbout->trigger();
+    for (const std::string& fault : testsupport::cutCaptions(&about()))
+        ADD_FAILURE() << fault;
+    // All of her: the picture's edges are (nearly) the window's white, nowhere a piece of her.
+    const QImage picture = about().Image1->pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(100, 100));
+    for (int i = 0; i < picture.width(); ++i) {
+        for (QPoint edge :
+             {QPoint(i, 0), QPoint(i, picture.height() - 1), QPoint(0, i), QPoint(picture.width() - 1, i)})
+            ASSERT_GE(qGray(picture.pixel(edge)), 250) << edge.x() << "," << edge.y();
+    }
 }
 
 TEST_F(Bramblet, MenuCloseAndTheSystemsEndRequestSaveAndEnd) {

@@ -9,33 +9,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 dist=$(cd "$1" && pwd)
 shots=${2:-}
-IM=/usr/bin/convert
-[ -x "$IM" ] || IM=convert
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/bramblet.log" ] && sed 's/^/  bramblet: /' "$work/bramblet.log" >&2
-    xwininfo -root -tree 2>/dev/null | grep -i bramblet | sed 's/^ */  window: /' >&2
-    [ -f "$XDG_CONFIG_HOME/Bramblet/Bramblet.ini" ] && sed 's/^/  Bramblet.ini: /' "$XDG_CONFIG_HOME/Bramblet/Bramblet.ini" >&2
-    exit 1
-}
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-    local tries=$1
-    shift
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
+source "$(dirname "$0")/../../tests/e2e/e2e-lib.sh"
+on_fail() {
+    xwininfo -root -tree 2>/dev/null | grep -i bramblet | sed 's/^ */  window: /'
+    [ ! -f "$XDG_CONFIG_HOME/Bramblet/Bramblet.ini" ] || sed 's/^/  Bramblet.ini: /' "$XDG_CONFIG_HOME/Bramblet/Bramblet.ini"
 }
 
 # The program folder as staged, and a user whose Bramblet last stood at (3000, 1500) twips.
@@ -46,11 +24,7 @@ settings=$XDG_CONFIG_HOME/Bramblet/Bramblet.ini
 printf '[Form]\nLeft=3000\nTop=1500\n' >"$settings"
 
 # Early afternoon in her time zone: awake, and no full hour comes by during the test.
-now=$((10#$(date -u +%H) * 60 + 10#$(date -u +%M)))
-shift_min=$(((13 * 60 + 30 - now + 1440) % 1440))
-[ "$shift_min" -gt 720 ] && shift_min=$((shift_min - 1440))
-if [ "$shift_min" -ge 0 ]; then sign=-; else sign=+; shift_min=$((-shift_min)); fi
-export TZ="BRT${sign}$((shift_min / 60)):$(printf %02d $((shift_min % 60)))"
+local_time 13 30
 export SDL_AUDIODRIVER=dummy
 
 # What the desktop shows where she will stand, before she is there.
@@ -59,17 +33,7 @@ import -window root -crop 105x140+200+100 +repage "$work/desktop.png"
 "$work/prog/Bramblet" >"$work/bramblet.log" 2>&1 &
 pid=$!
 pids+=("$pid")
-buddy_window() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        if [ "$WIDTH" -eq 105 ] && [ "$HEIGHT" -eq 140 ]; then
-            echo "$w"
-            return 0
-        fi
-    done
-    return 1
-}
+buddy_window() { window_of "$pid" 105 140; }
 wait_for 150 buddy_window || fail "no Bramblet window appeared"
 win=$(buddy_window)
 managed() { xprop -id "$win" WM_STATE | grep -q "window state"; }

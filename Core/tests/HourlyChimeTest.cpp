@@ -1,7 +1,5 @@
 #include "BehaviourSupport.h"
 
-#include <QLocale>
-
 using namespace mallowkin;
 
 namespace {
@@ -65,20 +63,6 @@ TEST(HourlyChime, ShowsTheHourForTenSecondsChimingOnEveryTickThenTheIdleTickEnds
     EXPECT_EQ(shownPicture(run.rt), "Normal/Blink/0.gif") << "standing, also when docked";
     EXPECT_TRUE(run.taggedOn());
     EXPECT_FALSE(MdlMain::Asleep);
-}
-
-TEST(HourlyChime, TheLabelShowsTheTwelveHourDialAndTheDayHalf) {
-    struct Case {
-        int hour;
-        const char* caption;
-    } cases[] = {{12, "12 PM"}, {13, "01 PM"}, {9, "09 AM"}, {15, "03 PM"}, {23, "11 PM"}, {0, "00 AM"}};
-    // A 24-hour locale still gets its day half, never a piece of the time.
-    for (const char* name : {"en_US", "de_DE", "C"}) {
-        QLocale::setDefault(QLocale(name));
-        for (const auto& c : cases)
-            EXPECT_EQ(MdlMain::hourCaption(at(c.hour, 0, 5)), c.caption) << name << " " << c.hour;
-    }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(HourlyChime, SleepsAtNineWithinOneRndTickWakesAtSevenAndNeverChimesAsleep) {

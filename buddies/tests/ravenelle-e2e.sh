@@ -9,33 +9,8 @@ set -euo pipefail
 dist=$(cd "$1" && pwd)
 shots=${2:-}
 source_art="$(cd "$(dirname "$0")/../Ravenelle" && pwd)"
-IM=/usr/bin/convert
-[ -x "$IM" ] || IM=convert
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/mallowkin.log" ] && sed 's/^/  mallowkin: /' "$work/mallowkin.log" >&2
-    [ -f "$work/prog/Debug.log" ] && sed 's/^/  Debug.log: /' "$work/prog/Debug.log" >&2
-    exit 1
-}
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-    local tries=$1
-    shift
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
+source "$(dirname "$0")/../../tests/e2e/e2e-lib.sh"
 [ -n "${DISPLAY:-}" ] && [ -n "${XDG_CONFIG_HOME:-}" ] || fail "run me inside desktop-session.sh"
 [ ! -e "$XDG_CONFIG_HOME/Mallowkin" ] || fail "the configuration is not fresh"
 
@@ -52,11 +27,7 @@ display -window root "$work/bg.png" || true # sets the background, yet reports f
 export SDL_AUDIODRIVER=dummy
 # Her day: a time zone in which it is now about 12:30, so that she is awake (she sleeps at night)
 # and no full hour puts up her clock while we watch.
-now=$((10#$(date -u +%H) * 60 + 10#$(date -u +%M)))
-shift_min=$(((12 * 60 + 30 - now + 1440) % 1440))
-[ "$shift_min" -gt 720 ] && shift_min=$((shift_min - 1440))
-if [ "$shift_min" -ge 0 ]; then sign=-; else sign=+; shift_min=$((-shift_min)); fi
-export TZ="MKT${sign}$((shift_min / 60)):$(printf %02d $((shift_min % 60)))"
+local_time 12 30
 "$work/prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
 mk=$!
 pids+=("$mk")
@@ -69,17 +40,7 @@ done
 cmp -s "$work/prog/Buddies/Settings.ini" "$work/prog/Buddies/Ravenelle.ini" || fail "Settings.ini is not her description"
 
 # She appears: a mapped 150 x 180 window of the program.
-buddy_window() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$mk" 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        if [ "$WIDTH" -eq 150 ] && [ "$HEIGHT" -eq 180 ]; then
-            echo "$w"
-            return 0
-        fi
-    done
-    return 1
-}
+buddy_window() { window_of "$mk" 150 180; }
 wait_for 150 buddy_window || fail "no buddy window appeared"
 win=$(buddy_window)
 # She blinks within 8 seconds of appearing: some look at her window shows her eyelids. A blink

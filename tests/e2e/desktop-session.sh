@@ -22,28 +22,9 @@ while [ $# -gt 0 ]; do
 done
 [ $# -gt 0 ] || { echo "usage: $0 [--tray] [--size WxH] [--two-monitors] COMMAND [ARGS...]" >&2; exit 2; }
 
-session=$(mktemp -d)
-pids=()
-cleanup() {
-    local p
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        p=${pids[$i]}
-        kill "$p" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$session"
-}
-trap cleanup EXIT
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-    local tries=$1
-    shift
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
+# The session's own folder is the helper's `work`; what is started here ends with the session.
+source "$(dirname "$0")/e2e-lib.sh"
+session=$work
 
 mkdir -p "$session/home" "$session/config" "$session/runtime"
 chmod 700 "$session/runtime"

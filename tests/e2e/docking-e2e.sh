@@ -8,20 +8,6 @@ set -euo pipefail
 mallowkin=$1
 tool=$2
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/mallowkin.log" ] && sed 's/^/  mallowkin: /' "$work/mallowkin.log" >&2
-    [ -f "$prog/Debug.log" ] && sed 's/^/  Debug.log: /' "$prog/Debug.log" >&2
-    exit 1
-}
 source "$(dirname "$0")/e2e-lib.sh"
 ini() { # section key: a value of the buddy's description
     awk -F= -v s="[$1]" -v k="$2" '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' \
@@ -34,11 +20,7 @@ printf '[File]\nEXEname=TestBuddy.exe\n[Dock]\nFree=False\nActive=True\n[Misc]\n
     >"$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
 
 # Midday in the buddy's time zone: awake, and no full hour shows the clock meanwhile.
-now=$((10#$(date -u +%H) * 60 + 10#$(date -u +%M)))
-shift_min=$(((12 * 60 + 30 - now + 1440) % 1440))
-[ "$shift_min" -gt 720 ] && shift_min=$((shift_min - 1440))
-if [ "$shift_min" -ge 0 ]; then sign=-; else sign=+; shift_min=$((-shift_min)); fi
-export TZ="MKT${sign}$((shift_min / 60)):$(printf %02d $((shift_min % 60)))"
+local_time 12 30
 export SDL_AUDIODRIVER=dummy
 
 # Two other programs' windows, the first one active (xmessage in the C locale: with UTF-8 it

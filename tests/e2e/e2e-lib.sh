@@ -1,5 +1,29 @@
-# Helpers shared by the desktop test scripts; source it once `work` (the script's temporary
-# folder) is set.
+# Helpers shared by the desktop test scripts; source it first thing, after `set -euo pipefail`.
+# It makes the script's temporary folder `work` and the list `pids` of the processes the script
+# starts; on exit those are ended, last started first, the script's own `on_cleanup` runs when it
+# has one, and `work` goes.
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
+    if declare -F on_cleanup >/dev/null; then on_cleanup || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# fail MESSAGE: says what failed, shows every log the script keeps (in `work` and in the program
+# folder `work`/prog) and what the script's own `on_fail` adds, and ends the script.
+fail() {
+    echo "FAIL: $*" >&2
+    local log
+    for log in "$work"/*.log "$work"/prog/*.log; do
+        [ -f "$log" ] && sed "s/^/  $(basename "$log" .log): /" "$log" >&2
+    done
+    if declare -F on_fail >/dev/null; then on_fail >&2 || true; fi
+    exit 1
+}
 
 # Waits up to $1 tenths of a second for the command after it to succeed. Generous budgets are
 # fine: it returns as soon as the command does.
@@ -32,3 +56,31 @@ cp -R "$work/fixture/." "\$(dirname "\$0")/"
 EOS
     chmod +x "$prog/Buddies/TestBuddy.exe"
 }
+
+# window_of PID WIDTH HEIGHT: the id of a shown window of that process with that size.
+window_of() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        if [ "$WIDTH" -eq "$2" ] && [ "$HEIGHT" -eq "$3" ]; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# local_time HH MM: the time zone (in TZ) in which it is about HH:MM now, so that a buddy is awake
+# and no full hour comes by while a test watches.
+local_time() {
+    local now shift_min sign
+    now=$((10#$(date -u +%H) * 60 + 10#$(date -u +%M)))
+    shift_min=$(((10#$1 * 60 + 10#$2 - now + 1440) % 1440))
+    [ "$shift_min" -gt 720 ] && shift_min=$((shift_min - 1440))
+    if [ "$shift_min" -ge 0 ]; then sign=-; else sign=+; shift_min=$((-shift_min)); fi
+    export TZ="MKT${sign}$((shift_min / 60)):$(printf %02d $((shift_min % 60)))"
+}
+
+# ImageMagick's convert, in IM.
+IM=/usr/bin/convert
+[ -x "$IM" ] || IM=convert

@@ -13,21 +13,8 @@ bramblet=$2
 art=$3
 tool=$4
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do [ -f "$log" ] && sed "s/^/  $(basename "$log" .log): /" "$log" >&2; done
-    echo "  stacking (bottom first): $(stacking)" >&2
-    exit 1
-}
 source "$(dirname "$0")/e2e-lib.sh"
+on_fail() { echo "  stacking (bottom first): $(stacking)"; }
 # Visible windows with exactly this title, as decimal ids.
 shown_all() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
 shown() { shown_all "$1" | head -n1; }

@@ -10,14 +10,6 @@ mallowkin=$1
 tool=$2
 runs=${3:-50}
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/e2e-lib.sh"
 buddy_window() { xdotool search --onlyvisible --name '^Mallowkin$' | sed -n 1p; }
 origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'; }

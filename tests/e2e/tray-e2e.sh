@@ -12,23 +12,10 @@ mallowkin=$1
 bramblet=$2
 tool=$3
 
-work=$(mktemp -d)
-pids=()
-trayer_pid=
-cleanup() {
-    for p in "${pids[@]}" $trayer_pid; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    for log in mallowkin bramblet trayer; do
-        [ -f "$work/$log.log" ] && sed "s/^/  $log: /" "$work/$log.log" >&2
-    done
-    exit 1
-}
 source "$(dirname "$0")/e2e-lib.sh"
+# The notification area is started and ended as the test goes: the one running at the end.
+trayer_pid=
+on_cleanup() { [ -z "$trayer_pid" ] || kill "$trayer_pid" 2>/dev/null; }
 
 start_tray() { # edge
     trayer --edge "$1" --align right --widthtype pixel --width 120 --height 24 --SetDockType true \

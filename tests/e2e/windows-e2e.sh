@@ -10,19 +10,6 @@ mallowkin=$1
 tool=$2
 skins=$3
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/mallowkin.log" ] && sed 's/^/  mallowkin: /' "$work/mallowkin.log" >&2
-    exit 1
-}
 source "$(dirname "$0")/e2e-lib.sh"
 shown() { xdotool search --onlyvisible --name "^$1\$" | head -n1; }
 gone() { [ -z "$(shown "$1")" ]; }

@@ -1,0 +1,134 @@
+#include "WindowsTestSupport.h"
+
+#include "SComboBox.h"
+#include "XPButton.h"
+#include "platform/tests/CutCaptions.h"
+
+#include <QAbstractItemView>
+#include <QIcon>
+#include <QListWidget>
+#include <QTest>
+
+using namespace mallowkin;
+
+namespace {
+
+QImage iconImage(const QIcon& icon) {
+    return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The windows of the menu, each loaded afresh.
+struct Window {
+    const char* name;
+    std::function<QWidget*()> load;
+};
+const std::vector<Window>& windows() {
+    static const std::vector<Window> all = {
+        {"Settings", [] { return static_cast<QWidget*>(FrmSettings::load()); }},
+        {"Change Buddy", [] { return static_cast<QWidget*>(FrmSelect::load()); }},
+        {"About",
+         [] {
+             FrmMenu::load()->mnuabout_Click();
+             return static_cast<QWidget*>(FrmAbout::instance());
+         }},
+        {"Chat", [] { return static_cast<QWidget*>(FrmChat::load()); }},
+    };
+    return all;
+}
+
+} // namespace
+
+TEST(WindowsLook, EveryWindowCarriesTheProgramIcon) {
+    Windows rt;
+    ASSERT_FALSE(rt.startup());
+    const QImage program = iconImage(MdlMain::ProgramIcon());
+    ASSERT_FALSE(program.isNull());
+    EXPECT_EQ(iconImage(MdlMain::frmMain().windowIcon()), program);
+    for (const Window& w : windows()) {
+        QWidget* window = w.load();
+        ASSERT_NE(window, nullptr) << w.name;
+        EXPECT_EQ(iconImage(window->windowIcon()), program) << w.name;
+    }
+    // Message boxes and any window without one of its own take the program's.
+    EXPECT_EQ(iconImage(QApplication::windowIcon()), program);
+}
+
+TEST(WindowsLook, EveryCaptionShowsWholeInTheFontsHere) {
+    Windows rt;
+    ASSERT_FALSE(rt.startup());
+    for (const Window& w : windows()) {
+        QWidget* window = w.load();
+        ASSERT_NE(window, nullptr) << w.name;
+        for (const std::string& fault : testsupport::cutCaptions(window))
+            ADD_FAILURE() << w.name << ": " << fault;
+    }
+}
+
+TEST(WindowsLook, EachTabsCaptionIsCentredInWhatShowsOfItsTab) {
+    Windows rt;
+    FrmSettings* f = FrmSettings::load();
+    XPButton* tabs[] = {f->XPButton1, f->XPButton2, f->XPButton3, f->XPButton4};
+    for (XPButton* chosen : tabs) {
+        SCOPED_TRACE(chosen->caption().toStdString());
+        QTest::mouseClick(chosen, Qt::LeftButton, {}, QPoint(chosen->width() / 2, 10));
+        // What shows of each tab: its box less the tabs that lie on top of it.
+        const QList<XPButton*> stack = f->findChildren<XPButton*>(); // bottom first
+        for (XPButton* tab : tabs) {
+            SCOPED_TRACE(tab->caption().toStdString());
+            QRegion shows(tab->geometry());
+            for (qsizetype i = stack.indexOf(tab) + 1; i < stack.size(); ++i)
+                shows -= stack[i]->geometry();
+            const QRect visible = shows.boundingRect().translated(-tab->pos());
+            const QRect caption = tab->captionRect();
+            EXPECT_TRUE(visible.contains(caption)) << "the caption runs under a neighbour";
+            EXPECT_LE(std::abs(caption.center().x() - visible.center().x()), 1);
+            QFont font = tab->font();
+            font.setBold(tab->isSelected());
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(tab->caption()), caption.width() - 8);
+        }
+    }
+}
+
+TEST(WindowsLook, TheHourListsOpenInTheListColour) {
+    Windows rt;
+    FrmSettings* f = FrmSettings::load();
+    QTest::mouseClick(f->XPButton4, Qt::LeftButton);
+    f->show();
+    const QColor listColour(0xC0, 0xC0, 0xFF); // &HFFC0C0, blue in the high byte
+    for (SComboBox* combo : {f->Combo1, f->Combo2}) {
+        combo->showPopup();
+        QWidget* popup = combo->view()->window();
+        ASSERT_TRUE(popup->isVisible());
+        const QImage drawn = popup->grab().toImage();
+        // Inside the list, right of the items' text: the list's own colour.
+        const QPoint beside(drawn.width() - 6, drawn.height() / 2);
+        EXPECT_EQ(QColor(drawn.pixel(beside)), listColour);
+        combo->hidePopup();
+    }
+}
+
+TEST(WindowsLook, ChangeBuddyShowsAnEntryAsChosenOnlyWhenApplyWouldTakeIt) {
+    Windows rt;
+    rt.writeModule("Bramblewick.exe");
+    FrmSelect* f = FrmSelect::load();
+    f->show();
+    QListWidget* list = f->File1;
+    // What the list shows as chosen: a highlighted entry, or the focus frame around the current
+    // one; Apply takes the selected one.
+    const auto shownAsChosen = [list]() -> QString {
+        QListWidgetItem* current = list->currentItem();
+        if (!list->selectedItems().isEmpty())
+            return list->selectedItems().first()->text();
+        return current && list->hasFocus() ? QStringLiteral("frame on ") + current->text() : QString();
+    };
+
+    list->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(shownAsChosen(), f->selectedName());
+    EXPECT_EQ(f->selectedName(), "");
+
+    QTest::keyClick(list, Qt::Key_Down); // the arrow starts at the first entry
+    EXPECT_EQ(f->selectedName(), "Bramblewick.exe");
+    EXPECT_EQ(shownAsChosen(), f->selectedName());
+}

@@ -12,28 +12,16 @@ set -euo pipefail
 build=$1
 shots=${2:-}
 
-work=$(mktemp -d)
+source "$(dirname "$0")/e2e-lib.sh"
 chmod 755 "$work" # the user the programs run as reaches the prefix and its home through it
-pids=()
 prefix="$work/prefix"
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    chmod -R u+w "$work" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# The read-only prefix must be writable again before the shared clean-up removes it.
+on_cleanup() { chmod -R u+w "$work" 2>/dev/null || true; }
 home="$work/home"
 log="$work/mallowkin.log"
 state="$home/.local/state/Mallowkin"
 own="$home/.local/share/Mallowkin/Buddies"
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$log" ] && sed 's/^/  mallowkin: /' "$log" >&2
-    [ -f "$state/Debug.log" ] && sed 's/^/  Debug.log: /' "$state/Debug.log" >&2
-    exit 1
-}
-source "$(dirname "$0")/e2e-lib.sh"
+on_fail() { [ -f "$state/Debug.log" ] && sed 's/^/  Debug.log: /' "$state/Debug.log"; }
 
 echo "== installed into a read-only prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null

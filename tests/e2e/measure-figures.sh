@@ -15,22 +15,10 @@ starts=${4:-5}
 settle=5
 hz=$(getconf CLK_TCK)
 
-work=$(mktemp -d)
 source "$(dirname "$0")/e2e-lib.sh"
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 # Midday in the buddy's time zone: awake, and no full hour while measuring.
-now=$((10#$(date -u +%H) * 60 + 10#$(date -u +%M)))
-shift_min=$(((12 * 60 + 30 - now + 1440) % 1440))
-[ "$shift_min" -gt 720 ] && shift_min=$((shift_min - 1440))
-if [ "$shift_min" -ge 0 ]; then sign=-; else sign=+; shift_min=$((-shift_min)); fi
-export TZ="MKT${sign}$((shift_min / 60)):$(printf %02d $((shift_min % 60)))"
+local_time 12 30
 export SDL_AUDIODRIVER=dummy PATH="$PATH:/usr/games"
 unset QT_QPA_PLATFORM
 

@@ -8,31 +8,13 @@ set -euo pipefail
 mallowkin=$1
 tool=$2
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/mallowkin.log" ] && sed 's/^/  mallowkin: /' "$work/mallowkin.log" >&2
-    [ -f "$prog/Debug.log" ] && sed 's/^/  Debug.log: /' "$prog/Debug.log" >&2
-    exit 1
-}
 source "$(dirname "$0")/e2e-lib.sh"
 [ "$(xrandr --listmonitors | head -n1)" = "Monitors: 2" ] || fail "needs two monitors: $(xrandr --listmonitors)"
 
 stage_mallowkin "$mallowkin" "$tool"
 export SDL_AUDIODRIVER=dummy
 # Midday in the buddy's time zone: awake, and no full hour shows the clock meanwhile.
-now=$((10#$(date -u +%H) * 60 + 10#$(date -u +%M)))
-shift_min=$(((12 * 60 + 30 - now + 1440) % 1440))
-[ "$shift_min" -gt 720 ] && shift_min=$((shift_min - 1440))
-if [ "$shift_min" -ge 0 ]; then sign=-; else sign=+; shift_min=$((-shift_min)); fi
-export TZ="MKT${sign}$((shift_min / 60)):$(printf %02d $((shift_min % 60)))"
+local_time 12 30
 
 client() { # window: its client area's left top width height on the screen
     xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }

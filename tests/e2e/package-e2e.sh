@@ -5,21 +5,8 @@
 set -euo pipefail
 program=$1
 shot=${2:-}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-own="$HOME/.local/share/Mallowkin/Buddies"
-fail() {
-    echo "FAIL: $*" >&2
-    sed 's/^/  mallowkin: /' "$work/mallowkin.log" >&2
-    exit 1
-}
 source "$(dirname "$0")/e2e-lib.sh"
+own="$HOME/.local/share/Mallowkin/Buddies"
 buddy_window() {
     local w
     for w in $(xdotool search --onlyvisible --name '^Mallowkin$' 2>/dev/null); do

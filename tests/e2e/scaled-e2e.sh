@@ -13,19 +13,6 @@ bramblet=$2
 tool=$3
 shots=${4:-}
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
-    exit 1
-}
 source "$(dirname "$0")/e2e-lib.sh"
 [ -z "$shots" ] || mkdir -p "$shots"
 # A desktop colour that no window shows.
@@ -34,11 +21,7 @@ stage_mallowkin "$mallowkin" "$tool"
 cp "$bramblet" "$prog/Bramblet"
 export SDL_AUDIODRIVER=dummy
 # Midday in the buddies' time zone: awake, and no full hour shows the clock meanwhile.
-now=$((10#$(date -u +%H) * 60 + 10#$(date -u +%M)))
-shift_min=$(((12 * 60 + 30 - now + 1440) % 1440))
-[ "$shift_min" -gt 720 ] && shift_min=$((shift_min - 1440))
-if [ "$shift_min" -ge 0 ]; then sign=-; else sign=+; shift_min=$((-shift_min)); fi
-export TZ="MKT${sign}$((shift_min / 60)):$(printf %02d $((shift_min % 60)))"
+local_time 12 30
 
 shown() { xdotool search --onlyvisible --name "^$1\$" | head -n1 | grep .; }
 gone() { ! shown "$1"; }

@@ -5,24 +5,13 @@
 set -euo pipefail
 dist=$1
 shots=$2
-work=$(mktemp -d)
+source "$(dirname "$0")/../../../../tests/e2e/e2e-lib.sh"
 mkdir -p "$shots"
-pid=
-cleanup() {
-    local status=$?
-    if [ -n "$pid" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
-. "$(dirname "$0")/../../../../tests/e2e/e2e-lib.sh"
 
 cp -R "$dist/Samples/Ravenelle" "$work/Ravenelle"
 QT_QPA_PLATFORM=xcb "$dist/Builder" "$work/Ravenelle/Ravenelle.MKu" >"$work/builder.log" 2>&1 &
 pid=$!
+pids+=("$pid")
 
 # The splash takes about 4.6 s before the main window opens.
 win_of() { xdotool search --onlyvisible --name '^Mallowkin buddy maker$' | head -1; }

@@ -153,9 +153,9 @@ opened "About Mallowkin"
 closed_by_spot "About Mallowkin"
 
 echo "== A message box while no window of the program has the focus"
-# "Check for updates" cannot start the missing updater and says so.
+# "Check for updates" finds no updater and says so.
 choose 3
-answered Error
+answered "Check for updates"
 
 echo "== Close"
 choose 5

@@ -18,36 +18,10 @@ setting() { # section key
         "$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
 }
 store() { printf '[File]\nEXEname=%s\n[Form]\nLeft=1500\nTop=1200\n' "$1" >"$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"; }
-# The shown message boxes titled $1 (dialogs only: the buddy window is titled "Mallowkin" too).
-boxes() {
-    local w
-    for w in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$w"
-    done
-    return 0
-}
+# How many message boxes titled $1 are shown (dialogs only: the buddy window is titled "Mallowkin" too).
 box_count() { boxes "$1" | wc -l; }
 has_box() { [ "$(box_count "$1")" -ge 1 ]; }
 no_box() { [ "$(box_count "$1")" -eq 0 ]; }
-box_gone() { ! xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -qx "$2"; }
-# Confirms the message box titled $1 with Return; tries again when the key went elsewhere.
-confirm() {
-    local w
-    w=$(boxes "$1" | head -n1)
-    [ -n "$w" ] || fail "no \"$1\" box to confirm"
-    for _ in 1 2 3; do
-        xdotool windowactivate --sync "$w" key Return 2>/dev/null || true
-        wait_for 30 box_gone "$1" "$w" && return 0
-    done
-    fail "the \"$1\" box did not close"
-}
-buddy_window() {
-    local w
-    for w in $(xdotool search --onlyvisible --name '^Mallowkin$' 2>/dev/null); do
-        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG || { echo "$w"; return 0; }
-    done
-    return 1
-}
 pixel() { # x y: the screen's colour there as r,g,b
     import -window root "$work/shot.png"
     convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'

@@ -81,6 +81,37 @@ local_time() {
     export TZ="MKT${sign}$((shift_min / 60)):$(printf %02d $((shift_min % 60)))"
 }
 
+# Mallowkin's message boxes and its buddy window, told apart by the window type of a dialog.
+# boxes TITLE: the shown message boxes titled TITLE, one id a line.
+boxes() {
+    local w
+    for w in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$w"
+    done
+    return 0
+}
+# box_gone TITLE ID: the box ID titled TITLE is no longer shown.
+box_gone() { ! xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -qx "$2"; }
+# confirm TITLE: confirms the box titled TITLE with Return; tries again when the key went elsewhere.
+confirm() {
+    local w
+    w=$(boxes "$1" | head -n1)
+    [ -n "$w" ] || fail "no \"$1\" box to confirm"
+    for _ in 1 2 3; do
+        xdotool windowactivate --sync "$w" key Return 2>/dev/null || true
+        wait_for 30 box_gone "$1" "$w" && return 0
+    done
+    fail "the \"$1\" box did not close"
+}
+# buddy_window: the id of Mallowkin's shown buddy window (the shown "Mallowkin" that is no box).
+buddy_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^Mallowkin$' 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG || { echo "$w"; return 0; }
+    done
+    return 1
+}
+
 # ImageMagick's convert, in IM.
 IM=/usr/bin/convert
 [ -x "$IM" ] || IM=convert

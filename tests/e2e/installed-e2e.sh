@@ -53,32 +53,7 @@ setting() { # section key
     awk -F= -v s="[$1]" -v k="$2" '/^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' \
         "$home/.config/Mallowkin/Mallowkin.ini"
 }
-boxes() { # the shown message boxes titled $1
-    local w
-    for w in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$w"
-    done
-    return 0
-}
 has_box() { [ -n "$(boxes "$1")" ]; }
-box_gone() { ! xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -qx "$2"; }
-confirm() {
-    local w
-    w=$(boxes "$1" | head -n1)
-    [ -n "$w" ] || fail "no \"$1\" box to confirm"
-    for _ in 1 2 3; do
-        xdotool windowactivate --sync "$w" key Return 2>/dev/null || true
-        wait_for 30 box_gone "$1" "$w" && return 0
-    done
-    fail "the \"$1\" box did not close"
-}
-buddy_window() {
-    local w
-    for w in $(xdotool search --onlyvisible --name '^Mallowkin$' 2>/dev/null); do
-        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG || { echo "$w"; return 0; }
-    done
-    return 1
-}
 stored() { [ "$(setting File EXEname)" = "$1" ]; }
 shown_windows() { xdotool search --onlyvisible --class Mallowkin 2>/dev/null | wc -l; }
 unpacked() { cmp -s "$own/Settings.ini" "$1"; }

@@ -7,13 +7,6 @@ program=$1
 shot=${2:-}
 source "$(dirname "$0")/e2e-lib.sh"
 own="$HOME/.local/share/Mallowkin/Buddies"
-buddy_window() {
-    local w
-    for w in $(xdotool search --onlyvisible --name '^Mallowkin$' 2>/dev/null); do
-        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG || { echo "$w"; return 0; }
-    done
-    return 1
-}
 
 SDL_AUDIODRIVER=dummy "$program" >"$work/mallowkin.log" 2>&1 &
 pid=$!

@@ -1,5 +1,6 @@
 #include "ModuleCompiler.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/VbError.h"
 
 #include "platform/RegularFile.h"
@@ -16,26 +17,7 @@ namespace {
 
 const std::string StartMarker = "[Start]";
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes now and tells whether the close (which may flush) succeeded.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
+using Fd = platform::FileDescriptor;
 
 // The record text of one file: "|" and then the file's bytes, unchanged.
 bool readRecordText(const std::string& path, std::string& out) {

@@ -1,6 +1,7 @@
 #include "BuddyFolderWriter.h"
 
 #include "FolderOps.h"
+#include "platform/FileDescriptor.h"
 
 #include <algorithm>
 #include <cctype>
@@ -64,20 +65,7 @@ bool isFolder(int fd, const std::string& name) {
     return ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using Fd = platform::FileDescriptor;
 
 // Every folder an own file lies in, as "/"-separated paths.
 std::set<std::string> foldersOf(const std::set<std::string>& files) {

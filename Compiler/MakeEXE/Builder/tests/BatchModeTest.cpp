@@ -2,7 +2,6 @@
 #include "MediaFixtures.h"
 
 #include "SlotTable.h"
-#include "clsEXE.h"
 
 #include "platform/tests/TempFolder.h"
 
@@ -74,18 +73,6 @@ std::vector<std::string> linesOf(const std::string& text) {
         at = end == std::string::npos ? text.size() : end + 1;
     }
     return lines;
-}
-
-// The record texts of a module, in slot order.
-std::vector<std::string> recordsOf(const std::string& module) {
-    clsEXE reader;
-    reader.setStartInfo("[Start]");
-    const tansy::Bytes bytes = reader.ReadInfo(module);
-    std::vector<std::string> records;
-    std::size_t pos = 0;
-    while (pos < bytes.size())
-        records.push_back(tansy::readTextRecord(bytes.data(), bytes.size(), pos));
-    return records;
 }
 
 const std::string M = "\u203a";
@@ -243,27 +230,11 @@ TEST(BatchMode, AFolderUnpackedByTheExtractorGivesBackItsModule) {
     ASSERT_EQ(made.exitCode, 0) << made.errors;
     // The project sits beside the files it names, so it names them relative to its folder.
     EXPECT_NE(dir.read("Buddies/Again.MKu").find("28=Images/Normal/Blink/0.gif\n"), std::string::npos);
-    std::vector<std::string> notUnpacked;
-    for (const auto& slot : extractor::slotTable())
-        if (slot.asset.empty() && !isCategory(slot.index))
-            notUnpacked.push_back(std::string(slot.tree));
-
-    const std::vector<std::string> original = recordsOf(dir.file("Buddies/Ravenelle.exe"));
-    ASSERT_EQ(original.size(), 72u);
-    if (notUnpacked.empty()) {
-        const ProgramRun compiled =
-            builder({"--compile", "Buddies/Again.MKu", "--output", "Again.exe"}, dir.path().string());
-        ASSERT_EQ(compiled.exitCode, 0) << compiled.errors;
-        EXPECT_TRUE(dir.read("Again.exe") == dir.read("Buddies/Ravenelle.exe")) << "the modules differ";
-        return;
-    }
-    // Slots the Extractor does not unpack stay empty and are listed; every other slot's file is
-    // the one the module carried.
-    EXPECT_EQ(linesOf(made.errors).size(), notUnpacked.size() + 1) << made.errors;
-    for (const auto& slot : extractor::slotTable()) {
-        if (slot.asset.empty())
-            continue;
-        EXPECT_EQ("|" + dir.read("Buddies/" + std::string(slot.asset)), original[std::size_t(slot.index - 1)])
-            << slot.asset;
-    }
+    // Every slot that holds bytes is unpacked, so the project names them all and compiles back to
+    // the very module.
+    EXPECT_NE(made.errors.find("(0 slots without a file)"), std::string::npos) << made.errors;
+    const ProgramRun compiled =
+        builder({"--compile", "Buddies/Again.MKu", "--output", "Again.exe"}, dir.path().string());
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.errors;
+    EXPECT_TRUE(dir.read("Again.exe") == dir.read("Buddies/Ravenelle.exe")) << "the modules differ";
 }

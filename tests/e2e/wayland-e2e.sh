@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Mallowkin in a Wayland session with X11 support: a headless weston with XWayland, WAYLAND_DISPLAY
+# and DISPLAY set, XDG_SESSION_TYPE=wayland and no QT_QPA_PLATFORM, as on the big desktops. A
+# plain Qt program there takes Wayland; Mallowkin runs through X11 (its window is an X window of
+# XWayland) and its shape is set.
+# Not checked yet: the stored place. weston 10 puts the buddy (an X11 tool window) where its shell
+# places new windows, not at the place the window asks for.
+# Needs no display itself: weston runs headless, drawing with pixman (CI runs as root with no GPU).
+# Usage: wayland-e2e.sh MALLOWKIN E2E_TOOL
+set -euo pipefail
+mallowkin=$1
+tool=$2
+
+source "$(dirname "$0")/e2e-lib.sh"
+mkdir -p "$work/home" "$work/config" "$work/runtime"
+chmod 700 "$work/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+export XDG_SESSION_TYPE=wayland SDL_AUDIODRIVER=dummy
+unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY SESSION_MANAGER
+
+# weston picks its X display number itself, the lowest free one, and says which in its log. It
+# takes a number the way X servers do, through the lock file /tmp/.X<n>-lock (made exclusively)
+# and the display's sockets, so it cannot take one that an Xvfb of another test holds or takes
+# meanwhile. It listens at once and starts XWayland on the first X client.
+socket="mallowkin-e2e-$$"
+weston --backend=headless-backend.so --use-pixman --xwayland --socket="$socket" \
+    --width=1280 --height=800 --no-config >"$work/weston.log" 2>&1 &
+pids+=($!)
+listening() { grep -q 'xserver listening on display :[0-9]' "$work/weston.log"; }
+wait_for 300 listening || fail "weston did not start XWayland"
+export WAYLAND_DISPLAY="$socket"
+DISPLAY=":$(sed -n 's/.*xserver listening on display :\([0-9]*\).*/\1/p' "$work/weston.log" | head -n1)"
+export DISPLAY
+echo "weston on $WAYLAND_DISPLAY, XWayland on $DISPLAY"
+# The first X client starts XWayland; weston's window manager is ready once it names its window.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_for 300 wm_ready || fail "weston's X window manager did not start"
+
+uses_plugin() { grep -q "plugins/platforms/libq$2" "/proc/$1/maps"; }
+
+echo "== a plain Qt program takes Wayland here"
+"$tool" minimal-window "Plain Qt" >"$work/plain.log" 2>&1 &
+plain=$!
+pids+=("$plain")
+wait_for 150 uses_plugin "$plain" wayland || fail "a plain Qt program did not take Wayland: $(grep -o 'libq[a-z-]*\.so' "/proc/$plain/maps" | sort -u)"
+kill "$plain"
+echo "ok: the plain Qt program runs on Wayland"
+
+stage_mallowkin "$mallowkin" "$tool"
+# Midday in the buddy's time zone: awake, and no full hour shows the clock meanwhile.
+local_time 12 30
+# 400, 300 pixels: 6000, 4500 twips; no fly-in, no float, no docking: the buddy stays there.
+printf '[File]\nEXEname=TestBuddy.exe\n[Form]\nLeft=6000\nTop=4500\n[Dock]\nFree=True\nActive=False\n[Misc]\nFlyin=False\nFloat=False\n' \
+    >"$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
+
+echo "== Mallowkin runs through X11"
+"$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
+mk=$!
+pids+=("$mk")
+buddy_window() { xdotool search --onlyvisible --pid "$mk" --name '^Mallowkin$' | head -n1 | grep .; }
+wait_for 150 buddy_window || fail "no buddy window on XWayland's display"
+buddy=$(buddy_window)
+uses_plugin "$mk" xcb || fail "Mallowkin does not use the X11 platform"
+! uses_plugin "$mk" wayland || fail "Mallowkin loaded the Wayland platform"
+echo "ok: the buddy is X window $buddy"
+
+echo "== its shape is set"
+# A window without a shape has none defined (or one of its whole size); the buddy's, cut to its
+# figure, is smaller than the window: the pure green around the figure is left out.
+shape_extents() { xwininfo -shape -id "$buddy" | sed -n 's/^ *Window shape extents: *//p'; }
+whole=$(xwininfo -id "$buddy" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h "+0+0" }')
+shaped() { [ -n "$(shape_extents)" ] && [ "$(shape_extents)" != "$whole" ]; }
+wait_for 100 shaped || fail "the window has no shape: $(xwininfo -shape -id "$buddy")"
+echo "ok: a shape of extents $(shape_extents) in a window of ${whole%+0+0}"
+kill "$mk"
+wait_for 100 not_running "$mk" || fail "Mallowkin did not end"
+echo "wayland e2e: all checks passed"

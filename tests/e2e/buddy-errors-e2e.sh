@@ -43,17 +43,9 @@ ended_with() {
 
 # The program folder: Mallowkin, the Extractor and the default buddy from the staged build, a
 # test buddy whose module is a script that copies its files in, and broken modules.
-prog="$work/prog"
-mkdir -p "$prog/Buddies" "$XDG_CONFIG_HOME/Mallowkin"
-cp "$dist/Mallowkin" "$dist/Extractor" "$prog/"
+stage_mallowkin "$dist/Mallowkin" "$tool"
+cp "$dist/Extractor" "$prog/"
 cp "$dist/Buddies/Ravenelle.exe" "$dist/Buddies/Ravenelle.ini" "$prog/Buddies/"
-"$tool" make-buddy "$work/fixture"
-cat >"$prog/Buddies/TestBuddy.exe" <<EOS
-#!/bin/sh
-[ "\$1" = -Extract ] || exit 2
-cp -R "$work/fixture/." "\$(dirname "\$0")/"
-EOS
-chmod +x "$prog/Buddies/TestBuddy.exe"
 # Unpacks fine, but none of its pictures decodes.
 cat >"$prog/Buddies/BadPictures.exe" <<EOS
 #!/bin/sh

@@ -36,7 +36,7 @@ exec 3>"$session/display"
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -br >"$session/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
-if ! wait_for 100 test -s "$session/display"; then
+if ! wait_for 300 test -s "$session/display"; then
     echo "desktop-session: Xvfb did not start" >&2
     cat "$session/xvfb.log" >&2
     exit 1
@@ -52,7 +52,7 @@ pids+=($!)
 # really been managed; a probe that is not managed within 5 s is replaced by a fresh one.
 # (xprop succeeds also when the property is not there yet: look for the window it names.)
 wm_claimed() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_for 300 wm_claimed || { echo "desktop-session: openbox did not start" >&2; exit 1; }
+wait_for 600 wm_claimed || { echo "desktop-session: openbox did not start" >&2; exit 1; }
 managed() { xprop -name desktop-session-probe WM_STATE | grep -q Normal; }
 probe_gone() { ! xwininfo -name desktop-session-probe; }
 ready=0
@@ -86,8 +86,6 @@ if [ "$two_monitors" = 1 ]; then
     xrandr --output screen --primary
 fi
 
-set +e
-"$@"
-status=$?
-set -e
+status=0
+"$@" || status=$?
 exit "$status"

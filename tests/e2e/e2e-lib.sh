@@ -12,6 +12,11 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A command failing under `set -e` ends the script: say which one rather than ending silently.
+# Only the script's own shell reports; commands inside $(...) or pipelines report through the
+# command that uses them.
+set -E
+trap 'e2e_status=$?; [ "$BASH_SUBSHELL" -ne 0 ] || echo "FAIL: ${BASH_SOURCE[0]##*/}:$LINENO: \"$BASH_COMMAND\" ended with $e2e_status" >&2' ERR
 
 # fail MESSAGE: says what failed, shows every log the script keeps (in `work` and in the program
 # folder `work`/prog) and what the script's own `on_fail` adds, and ends the script.

@@ -96,6 +96,9 @@ change_buddy() {
     xdotool mousemove $((X + 210)) $((Y + 189)) click 1
     wait_for 100 has_box Mallowkin || fail "no \"New buddy applied\" box"
     confirm Mallowkin
+    # The next change must not find this selection window still closing.
+    select_gone() { ! xdotool search --onlyvisible --name '^Select a buddy$'; }
+    wait_for 100 select_gone || fail "the selection window stays after Apply"
 }
 
 echo "== Change Buddy lists the user's module below the installed one; switching to it works"

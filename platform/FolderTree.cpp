@@ -1,10 +1,9 @@
 #include "FolderTree.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/FolderOps.h"
 
 #include <cerrno>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -14,8 +13,6 @@
 namespace platform {
 
 namespace {
-
-constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 using Fd = platform::FileDescriptor;
 
@@ -41,51 +38,8 @@ std::optional<std::vector<std::string>> namesOf(std::string_view path) {
 Fd openBelow(int fd, const std::vector<std::string>& names, std::size_t count) {
     Fd current(::dup(fd));
     for (std::size_t i = 0; i < count && current.valid(); ++i)
-        current = Fd(::openat(current.get(), names[i].c_str(), FolderFlags));
+        current = Fd(openFolder(current.get(), names[i]));
     return current;
-}
-
-// The names in a folder, without "." and "..".
-std::optional<std::vector<std::string>> entriesOf(int folderFd) {
-    const int fd = ::dup(folderFd);
-    if (fd < 0)
-        return std::nullopt;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    ::rewinddir(dir);
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
-    return names;
-}
-
-bool isFolder(int parentFd, const std::string& name) {
-    struct stat st {};
-    return ::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Removes `name` in `parentFd` with everything below it; links go as links.
-bool removeEntry(int parentFd, const std::string& name) {
-    if (!isFolder(parentFd, name))
-        return ::unlinkat(parentFd, name.c_str(), 0) == 0 || errno == ENOENT;
-    bool whole = true;
-    {
-        const Fd folder(::openat(parentFd, name.c_str(), FolderFlags));
-        if (!folder.valid())
-            return false;
-        const auto names = entriesOf(folder.get());
-        if (!names)
-            return false;
-        for (const std::string& inside : *names)
-            whole = removeEntry(folder.get(), inside) && whole;
-    }
-    return ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0 && whole;
 }
 
 } // namespace
@@ -137,7 +91,7 @@ bool FolderTree::removeAll(std::string_view path) {
     if (rootFd_ < 0 || !names || names->empty())
         return false;
     const Fd parent = openBelow(rootFd_, *names, names->size() - 1);
-    return parent.valid() && removeEntry(parent.get(), names->back());
+    return parent.valid() && removeTree(parent.get(), names->back());
 }
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "BuddyFolderWriter.h"
 
-#include "FolderOps.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FolderOps.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +20,16 @@
 namespace extractor {
 
 namespace {
+
+using platform::exists;
+using platform::openFolder;
+using platform::removeTree;
+using platform::renameNoReplace;
+
+// The names in an open folder; none when it cannot be read.
+std::vector<std::string> entriesOf(int fd) {
+    return platform::entriesOf(fd).value_or(std::vector<std::string>{});
+}
 
 constexpr std::string_view StagingPrefix = ".Extractor-";
 constexpr const char* NewTree = "new";

@@ -1,5 +1,7 @@
 #include "FolderOps.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,24 +10,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace extractor {
+namespace platform {
 
 int openFolder(int parentFd, const std::string& name) {
     return ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-std::vector<std::string> entriesOf(int fd) {
-    std::vector<std::string> names;
+std::optional<std::vector<std::string>> entriesOf(int fd) {
     const int copy = ::dup(fd);
     if (copy < 0)
-        return names;
+        return std::nullopt;
     DIR* dir = ::fdopendir(copy);
     if (!dir) {
         ::close(copy);
-        return names;
+        return std::nullopt;
     }
     ::rewinddir(dir);
-    while (dirent* entry = ::readdir(dir)) {
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
             names.emplace_back(entry->d_name);
     }
@@ -33,20 +35,26 @@ std::vector<std::string> entriesOf(int fd) {
     return names;
 }
 
-bool removeTree(int parentFd, const std::string& name) {
+bool isFolder(int parentFd, const std::string& name) {
     struct stat st {};
-    if (::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT;
-    if (!S_ISDIR(st.st_mode))
+    return ::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool removeTree(int parentFd, const std::string& name) {
+    if (!isFolder(parentFd, name))
         return ::unlinkat(parentFd, name.c_str(), 0) == 0 || errno == ENOENT;
-    const int fd = openFolder(parentFd, name);
-    if (fd < 0)
-        return false;
-    bool all = true;
-    for (const std::string& entry : entriesOf(fd))
-        all = removeTree(fd, entry) && all;
-    ::close(fd);
-    return ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0 && all;
+    bool whole = true;
+    {
+        const FileDescriptor folder(openFolder(parentFd, name));
+        if (!folder.valid())
+            return false;
+        const auto names = entriesOf(folder.get());
+        if (!names)
+            return false;
+        for (const std::string& inside : *names)
+            whole = removeTree(folder.get(), inside) && whole;
+    }
+    return ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0 && whole;
 }
 
 int renameNoReplace(int fromFd, const std::string& from, int toFd, const std::string& to) {
@@ -67,4 +75,4 @@ bool exists(int fd, const std::string& name) {
     return ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-} // namespace extractor
+} // namespace platform

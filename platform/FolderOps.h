@@ -1,9 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace extractor {
+namespace platform {
 
 // File-system steps on folders that are reached through an open folder and never through a
 // symbolic link: a link met on the way is treated as the link itself, never as what it names.
@@ -12,8 +13,11 @@ namespace extractor {
 // (ELOOP) or no folder (ENOTDIR).
 int openFolder(int parentFd, const std::string& name);
 
-// The names in the open folder `fd`, without "." and "..".
-std::vector<std::string> entriesOf(int fd);
+// The names in the open folder `fd`, without "." and ".."; nothing when it cannot be read.
+std::optional<std::vector<std::string>> entriesOf(int fd);
+
+// True when `name` in `fd` is a real folder (not a link to one).
+bool isFolder(int parentFd, const std::string& name);
 
 // Removes `name` in `parentFd` with everything below it; a link is removed as a link. Returns
 // false when something could not be removed (what could be is gone).
@@ -25,4 +29,4 @@ int renameNoReplace(int fromFd, const std::string& from, int toFd, const std::st
 // True when `name` in `fd` exists (a link counts, whatever it names).
 bool exists(int fd, const std::string& name);
 
-} // namespace extractor
+} // namespace platform

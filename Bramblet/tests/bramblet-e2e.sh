@@ -77,7 +77,7 @@ green=$("$IM" "$work/shot.png" -fill black +opaque '#00ff00' -fill white -opaque
 # The window manager moves her, then closes her window (wmctrl asks openbox to, as its close
 # button would): she saves the new place and ends.
 at() { [ "$(client "$win")" = "$1 $2" ]; }
-xdotool windowmove --sync "$win" 300 200 || true
+xdo windowmove --sync "$win" 300 200 || true
 wait_for 100 at 300 200 || fail "the window manager could not move her"
 ended() { # pid: gone, or exited and waiting to be reaped
     ! kill -0 "$1" 2>/dev/null || grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null
@@ -103,7 +103,7 @@ win=$(buddy_window)
 wait_for 100 managed || fail "the window manager did not take her window the second time"
 read -r x y < <(client "$win")
 [ "$x" -eq 300 ] && [ "$y" -eq 200 ] || fail "she came back at ($x, $y), not where she was left (300, 200)"
-xdotool windowmove --sync "$win" 310 210 || true
+xdo windowmove --sync "$win" 310 210 || true
 wait_for 100 at 310 210 || fail "the window manager could not move her the second time"
 kill -TERM "$pid"
 wait_for 200 ended "$pid" || fail "she did not end within 20 seconds of SIGTERM"

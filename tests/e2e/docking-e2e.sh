@@ -32,7 +32,7 @@ pids+=($!)
 wait_for 100 xdotool search --name "^Second window$" || fail "no xmessage windows"
 first=$(xdotool search --name "^First window$" | head -n1)
 second=$(xdotool search --name "^Second window$" | head -n1)
-xdotool windowactivate --sync "$first"
+activate "$first" || fail "the first window could not be activated"
 
 "$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
 mk=$!
@@ -69,7 +69,7 @@ report() { # window
 }
 
 wait_for 50 sits_on "$first" || { report "$first"; fail "the buddy does not sit on the active window"; }
-xdotool windowmove --sync "$first" 120 500
+xdo windowmove --sync "$first" 120 500
 wait_for 30 sits_on "$first" || { report "$first"; fail "the buddy did not follow the window within 3 seconds"; }
 # How soon it follows: the window is moved five times, and the time from each move until the
 # buddy stands on the window's new left edge is a figure, reported. The docking tick looks ten
@@ -84,11 +84,11 @@ done
 follow=$(printf '%s\n' "${latencies[@]}" | sort -n | awk '{ v[NR] = $1 } END { printf "median %.0f ms, max %.0f ms", v[3], v[5] }')
 worst=$(printf '%s\n' "${latencies[@]}" | sort -n | tail -n1)
 awk -v w="$worst" 'BEGIN { exit !(w <= 3000) }' || fail "the buddy followed a move only after $worst ms"
-xdotool windowactivate --sync "$second"
+activate "$second" || fail "the second window could not be activated"
 wait_for 30 sits_on "$second" || { report "$second"; fail "the buddy did not move to the newly active window"; }
 
 # Minimised, it comes back by itself and goes on sitting where it belongs.
-xdotool windowminimize --sync "$buddy"
+xdo windowminimize --sync "$buddy"
 start=$(date +%s%N)
 viewable() { xwininfo -id "$buddy" | grep -q "Map State: IsViewable"; }
 wait_for 30 viewable || fail "the minimised buddy was not restored"

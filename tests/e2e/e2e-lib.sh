@@ -95,6 +95,19 @@ boxes() {
     done
     return 0
 }
+# activate WIN: makes WIN the active window. xdotool's --sync waits for good when the window
+# manager does not oblige (say, a request that came before the window was managed), so each try
+# has 5 s and the request is sent again, three times at most.
+activate() {
+    local _
+    for _ in 1 2 3; do
+        timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 && return 0
+    done
+    return 1
+}
+# xdo ARGS...: xdotool with at most 10 s for a --sync that would otherwise wait for good.
+xdo() { timeout 10 xdotool "$@"; }
+
 # box_gone TITLE ID: the box ID titled TITLE is no longer shown.
 box_gone() { ! xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -qx "$2"; }
 # confirm TITLE: confirms the box titled TITLE with Return; tries again when the key went elsewhere.
@@ -103,7 +116,7 @@ confirm() {
     w=$(boxes "$1" | head -n1)
     [ -n "$w" ] || fail "no \"$1\" box to confirm"
     for _ in 1 2 3; do
-        xdotool windowactivate --sync "$w" key Return 2>/dev/null || true
+        timeout 5 xdotool windowactivate --sync "$w" key Return 2>/dev/null || true
         wait_for 30 box_gone "$1" "$w" && return 0
     done
     fail "the \"$1\" box did not close"

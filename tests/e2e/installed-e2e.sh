@@ -84,7 +84,7 @@ change_buddy() {
     xdotool key Down Return # the menu's first entry: Change Buddy
     wait_for 100 xdotool search --onlyvisible --name '^Select a buddy$' || fail "no selection window"
     select=$(xdotool search --onlyvisible --name '^Select a buddy$' | head -n1)
-    xdotool windowactivate --sync "$select" 2>/dev/null || true
+    activate "$select" || true
     eval "$(xdotool getwindowgeometry --shell "$select")"
     # The list starts at 40, 50 (first row clicked), Apply sits at 172, 180.
     xdotool mousemove $((X + 70)) $((Y + 56)) click 1

@@ -70,7 +70,7 @@ LC_ALL=C xmessage -title "Right window" -geometry 320x160+1700+400 right >/dev/n
 pids+=($!)
 wait_for 100 xdotool search --name "^Right window$" || fail "no xmessage window"
 right=$(xdotool search --name "^Right window$" | head -n1)
-xdotool windowactivate --sync "$right"
+activate "$right" || fail "the window on R could not be activated"
 start '[Form]\nLeft=3000\nTop=4500\n[Dock]\nFree=False\nActive=True\n[Misc]\nFlyin=False\nFloat=False\n'
 dock_height=$(awk -F= '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == "[Dock]") } in_s && $1 == "Height" { print $2; exit }' \
     "$prog/Buddies/Settings.ini")

@@ -25,7 +25,7 @@ wide() { xdotool getwindowgeometry --shell "$win" | grep -q '^WIDTH=900$'; }
 wait_for 100 wide || { echo "the window did not take the new size"; xdotool getwindowgeometry "$win"; exit 1; }
 
 # Images > Standing > Blink > 0 from the keyboard, then Play (Alt+P).
-xdotool windowactivate --sync "$win"
+activate "$win" || { echo "the window could not be activated"; exit 1; }
 for key in Down Down Right Down Right Down Right Down; do
     xdotool key --window "$win" "$key"
 done

@@ -4,8 +4,9 @@
 # are drawn whole at the scaled size, with no key-green pixel. Each window's screenshot at a
 # scale, split into what shows the desktop (magenta here) and what shows the window, must match the
 # same window at scale 1 scaled up without smoothing, but for a pixel here and there where the
-# rounding of a fractional scale falls otherwise (at most 1 in 200). Screenshots go to SHOTS
-# when given.
+# rounding of a fractional scale falls otherwise (at most 1 in 200). At scale 1 the buddy must
+# show exactly the part of its picture that is not key green, and every other window something,
+# the same in two screenshots in a row. Screenshots go to SHOTS when given.
 # Usage: scaled-e2e.sh MALLOWKIN BRAMBLET E2E_TOOL [SHOTS]
 set -euo pipefail
 mallowkin=$1
@@ -28,11 +29,16 @@ gone() { ! shown "$1"; }
 # device LOGICAL: a length in the screen's pixels at the current scale.
 device() { awk -v v="$1" -v f="$scale" 'BEGIN { printf "%d", v * f + 0.5 }'; }
 
-# look NAME TITLE: waits until the window TITLE is drawn whole at the current scale, with no
-# key green. Its screenshot is "$work/NAME-SCALE.png"; at scale 1 it is the reference of the
-# others. Leaves the window's origin in X, Y.
+# shows MASK: how many pixels of the black-and-white MASK show the window (white).
+shows() { convert "$1" -format '%[fx:round(mean * w * h)]' info:; }
+
+# look NAME TITLE [PICTURE]: waits until the window TITLE is drawn whole at the current scale,
+# with no key green. Its screenshot is "$work/NAME-SCALE.png"; at scale 1 it is the reference of
+# the others, and must match the part of PICTURE that is not key green when given. (The buddy's
+# window is mapped a moment before its first picture is shown: a reference taken in that moment
+# would show nothing.) Leaves the window's origin in X, Y.
 look() {
-    local name=$1 title=$2 id crop greens differ area
+    local name=$1 title=$2 picture=${3:-} id crop greens differ area allowed
     wait_for 100 shown "$title" || fail "\"$title\" did not open at scale $scale"
     id=$(shown "$title")
     crop="$work/$name-$scale.png"
@@ -45,20 +51,31 @@ look() {
         # Desktop (black) or window (white), and how much of it differs from scale 1.
         convert "$crop" -fill white +opaque '#FF00FF' -fill black -opaque '#FF00FF' "$work/mask.png"
         area=$((WIDTH * HEIGHT))
-        if [ "$scale" = 1 ]; then
+        # Scale 1 is drawn exactly; a fractional scale's rounding may fall otherwise here and there.
+        allowed=0
+        [ "$scale" = 1 ] || allowed=$((area / 200))
+        if [ "$scale" = 1 ] && [ -n "$picture" ]; then
+            convert "$picture" -fill white +opaque '#00FF00' -fill black -opaque '#00FF00' "$work/ref.png"
+            differ=$(compare -metric AE "$work/ref.png" "$work/mask.png" null: 2>&1 || true)
             cp "$work/mask.png" "$work/$name-mask.png"
-            differ=0
+        elif [ "$scale" = 1 ]; then
+            # Drawn once it shows something, and the same as at the last look.
+            differ=$area
+            if [ "$(shows "$work/mask.png")" -gt 0 ] && [ -f "$work/$name-mask.png" ]; then
+                differ=$(compare -metric AE "$work/$name-mask.png" "$work/mask.png" null: 2>&1 || true)
+            fi
+            cp "$work/mask.png" "$work/$name-mask.png"
         else
             convert "$work/$name-mask.png" -sample "${WIDTH}x$HEIGHT!" "$work/ref.png"
             differ=$(compare -metric AE "$work/ref.png" "$work/mask.png" null: 2>&1 || true)
         fi
-        [ "$greens" -eq 0 ] && [ "${differ%%.*}" -le $((area / 200)) ]
+        [ "$greens" -eq 0 ] && [ "${differ%%.*}" -le "$allowed" ]
     }
     wait_for 30 drawn || true
     [ -z "$shots" ] || cp "$crop" "$shots/$name-$scale.png"
     [ "$greens" -eq 0 ] || fail "\"$title\" at scale $scale: $greens key-green pixels"
-    [ "${differ%%.*}" -le $((area / 200)) ] ||
-        fail "\"$title\" at scale $scale: $differ of $area pixels are not shown as at scale 1"
+    [ "${differ%%.*}" -le "$allowed" ] ||
+        fail "\"$title\" at scale $scale: $differ of $area pixels are not shown as they should"
     echo "ok: \"$title\" at scale $scale: ${WIDTH}x$HEIGHT, no key green, $differ pixels differ from scale 1"
 }
 
@@ -70,7 +87,7 @@ for scale in 1 2 1.5; do
     "$prog/Mallowkin" >"$work/program.log" 2>&1 &
     mk=$!
     pids+=("$mk")
-    look buddy Mallowkin
+    look buddy Mallowkin "$work/fixture/Images/Normal/Blink/0.gif"
     # choose N: right-click the buddy's figure and take the menu's Nth entry.
     our_windows() { xdotool search --onlyvisible --class Mallowkin | wc -l; }
     choose() {

@@ -3,8 +3,14 @@
 # and DISPLAY set, XDG_SESSION_TYPE=wayland and no QT_QPA_PLATFORM, as on the big desktops. A
 # plain Qt program there takes Wayland; Mallowkin runs through X11 (its window is an X window of
 # XWayland) and its shape is set.
-# Not checked yet: the stored place. weston 10 puts the buddy (an X11 tool window) where its shell
-# places new windows, not at the place the window asks for.
+# Not checked: the stored place, which weston 10's X window manager does not let the buddy keep.
+# It answers every ConfigureWindow of a window it manages by putting the window at its frame's
+# inner corner, so no move counts, before the map or after it (xdotool windowmove on xmessage does
+# nothing either); a tool window (_NET_WM_WINDOW_TYPE_UTILITY, as the buddy is) then shows near
+# the desktop's top-left corner wherever its X window was made. Only a normal window made at its
+# place (xmessage -geometry, or a Qt window whose native window is made at its first show)
+# or an override-redirect one stands where it asks. Nor is the shape see-through on the screen:
+# XWayland under weston shows the X window as a whole rectangle.
 # Needs no display itself: weston runs headless, drawing with pixman (CI runs as root with no GPU).
 # Usage: wayland-e2e.sh MALLOWKIN E2E_TOOL
 set -euo pipefail

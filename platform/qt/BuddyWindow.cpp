@@ -3,9 +3,11 @@
 #include "KeyColourShape.h"
 
 #include "platform/Desktop.h"
+#include "platform/x11/XWayland.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPainter>
 #include <QWindow>
 
@@ -17,17 +19,57 @@ int BuddyWindow::px(double twips) {
     return static_cast<int>(std::lround(twips / TwipsPerPixel));
 }
 
+namespace {
+
+// A tool window, out of the window manager's way. Not on XWayland: weston's X window manager
+// answers every ConfigureWindow of a window it manages by putting the window at its frame's
+// inner corner, before the map as after it, so the only place that counts there is the one the
+// X window is made at, and only for a normal window; a tool window (a utility window, transient
+// for the toolkit's leader window) goes near the desktop's top-left corner wherever it was made.
+// So there the buddy is a normal window, made at its first show (see setVisible), still kept
+// off the task list and the pager.
+Qt::WindowFlags buddyWindowFlags() {
+    const Qt::WindowFlags type = onXWayland() ? Qt::Window : Qt::Tool;
+    return type | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+}
+
+} // namespace
+
 BuddyWindow::BuddyWindow(const QString& title)
-    : QWidget(nullptr,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
+    : QWidget(nullptr, buddyWindowFlags()), xwayland_(onXWayland()) {
     setWindowTitle(title);
     // Never the active window: a buddy that took the focus would dock onto itself and steal the
     // keyboard from the window the user works in.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(false);
-    // Out of the task list before the window manager first sees the window.
-    Desktop::get().keepOffTaskList(static_cast<WindowId>(winId()));
+    // Out of the task list before the window manager first sees the window. On XWayland that
+    // happens when the native window is made (see event()).
+    if (!xwayland_)
+        Desktop::get().keepOffTaskList(static_cast<WindowId>(winId()));
+}
+
+void BuddyWindow::setVisible(bool visible) {
+    // On XWayland the native window is made and mapped at the first show, which waits for the
+    // event loop: a place given right after show() (start-up moves the shown buddy to its
+    // stored place) is then the one the X window is made at.
+    if (visible && xwayland_ && !testAttribute(Qt::WA_WState_Created)) {
+        if (!showPending_) {
+            showPending_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (showPending_) {
+                        showPending_ = false;
+                        QWidget::setVisible(true);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
+    showPending_ = false;
+    QWidget::setVisible(visible);
 }
 
 void BuddyWindow::moveTwips(double left, double top, double width, double height) {
@@ -124,7 +166,10 @@ void BuddyWindow::applyShape() {
     // whole, it goes in one piece, and the window's shape still hides all but the figure.
     // On a scaled screen the shape is in device pixels and goes to the X server as it is.
     if (devicePixelRatioF() != 1.0) {
-        setDeviceShape(this, appliedShape_);
+        // Not before the native window is made (event() applies it then): the shape would
+        // make it, on XWayland before the window has its place.
+        if (testAttribute(Qt::WA_WState_Created))
+            setDeviceShape(this, appliedShape_);
         return;
     }
     if (QWindow* window = windowHandle())
@@ -132,6 +177,10 @@ void BuddyWindow::applyShape() {
 }
 
 bool BuddyWindow::event(QEvent* event) {
+    // On XWayland the native window is made at the first show: out of the task list before
+    // the toolkit maps it.
+    if (event->type() == QEvent::WinIdChange && xwayland_ && internalWinId())
+        Desktop::get().keepOffTaskList(static_cast<WindowId>(internalWinId()));
     // A native window made anew starts without a shape.
     if (event->type() == QEvent::WinIdChange && !appliedShape_.isEmpty())
         applyShape();

@@ -20,6 +20,8 @@ public:
 
     explicit BuddyWindow(const QString& title);
 
+    void setVisible(bool visible) override;
+
     void moveTwips(double left, double top, double width, double height);
     void moveTwips(double left, double top);
     double leftTwips() const;
@@ -70,6 +72,8 @@ private:
     QPoint placedAt_;
     bool checkPlacement_ = false;
     bool placeAgain_ = false;
+    const bool xwayland_;
+    bool showPending_ = false; // a first show waiting for the event loop (XWayland)
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "WindowOwner.h"
 
+#include "platform/x11/XWayland.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -80,7 +82,10 @@ void tieToStayOnTopWindow(QWidget* window) {
     QWidget* owner = stayOnTopWindow(window);
     if (!owner)
         return;
-    owner->winId();
+    // On XWayland an owner not made yet (the buddy before its first show) is left so: its X
+    // window must be made at its place. The tie then waits for it (see QWindow's transient parent).
+    if (!onXWayland() || owner->testAttribute(Qt::WA_WState_Created))
+        owner->winId();
     window->winId();
     QWindow* ownerHandle = owner->windowHandle();
     QWindow* handle = window->windowHandle();

@@ -2,15 +2,14 @@
 # Mallowkin in a Wayland session with X11 support: a headless weston with XWayland, WAYLAND_DISPLAY
 # and DISPLAY set, XDG_SESSION_TYPE=wayland and no QT_QPA_PLATFORM, as on the big desktops. A
 # plain Qt program there takes Wayland; Mallowkin runs through X11 (its window is an X window of
-# XWayland) and its shape is set.
-# Not checked: the stored place, which weston 10's X window manager does not let the buddy keep.
-# It answers every ConfigureWindow of a window it manages by putting the window at its frame's
-# inner corner, so no move counts, before the map or after it (xdotool windowmove on xmessage does
-# nothing either); a tool window (_NET_WM_WINDOW_TYPE_UTILITY, as the buddy is) then shows near
-# the desktop's top-left corner wherever its X window was made. Only a normal window made at its
-# place (xmessage -geometry, or a Qt window whose native window is made at its first show)
-# or an override-redirect one stands where it asks. Nor is the shape see-through on the screen:
-# XWayland under weston shows the X window as a whole rectangle.
+# XWayland), its shape is set, and it stands at its stored place, kept off the task list.
+# weston 10's X window manager answers every ConfigureWindow of a window it manages by putting the
+# window at its frame's inner corner, so no move counts, before the map or after it; a tool window
+# (_NET_WM_WINDOW_TYPE_UTILITY) shows near the desktop's top-left corner wherever its X window was
+# made. Only a normal window made at its place stands where it asks: that is what the buddy is on
+# XWayland. Not checked, as weston does not allow them: later moves (the fly-in, floating,
+# docking), and a see-through shape on the screen (XWayland under weston shows the X window as a
+# whole rectangle).
 # Needs no display itself: weston runs headless, drawing with pixman (CI runs as root with no GPU).
 # Usage: wayland-e2e.sh MALLOWKIN E2E_TOOL
 set -euo pipefail
@@ -60,8 +59,25 @@ printf '[File]\nEXEname=TestBuddy.exe\n[Form]\nLeft=6000\nTop=4500\n[Dock]\nFree
     >"$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
 
 echo "== Mallowkin runs through X11"
-"$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
-mk=$!
+# Through xtrace, which logs every request it passes on to XWayland in the order it does: the
+# buddy's state must be set before its map, as weston's window manager then replaces it with its
+# own (weston has no task list). xtrace poses as a display of its own; its number is taken the way
+# X servers take theirs, through the lock file, so no other test's Xvfb takes it.
+for n in $(seq 600 699); do
+    [ -e "/tmp/.X11-unix/X$n" ] && continue
+    if (set -C; printf '%10d\n' "$$" >"/tmp/.X$n-lock") 2>/dev/null; then
+        traced=$n
+        break
+    fi
+done
+[ -n "${traced:-}" ] || fail "no free display number for xtrace"
+on_cleanup() { rm -f "/tmp/.X$traced-lock" "/tmp/.X11-unix/X$traced"; }
+xtrace -n -d "$DISPLAY" -D ":$traced" -o "$work/requests.txt" -- \
+    sh -c 'echo $$ >"$1"; DISPLAY=$2 exec "$3"' sh "$work/mallowkin.pid" ":$traced" "$prog/Mallowkin" \
+    >"$work/mallowkin.log" 2>&1 &
+pids+=($!)
+wait_for 150 test -s "$work/mallowkin.pid" || fail "Mallowkin did not start under xtrace"
+mk=$(cat "$work/mallowkin.pid")
 pids+=("$mk")
 buddy_window() { xdotool search --onlyvisible --pid "$mk" --name '^Mallowkin$' | head -n1 | grep .; }
 wait_for 150 buddy_window || fail "no buddy window on XWayland's display"
@@ -78,6 +94,27 @@ whole=$(xwininfo -id "$buddy" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } 
 shaped() { [ -n "$(shape_extents)" ] && [ "$(shape_extents)" != "$whole" ]; }
 wait_for 100 shaped || fail "the window has no shape: $(xwininfo -shape -id "$buddy")"
 echo "ok: a shape of extents $(shape_extents) in a window of ${whole%+0+0}"
+
+echo "== it stands at its stored place, out of the task list"
+# Where the X window stands on XWayland's screen, which weston shows as its own. weston frames
+# the window at the desktop's corner and moves the frame to the place the window was made at
+# once the window's surface shows on its screen: at a paint after the map (the buddy's picture
+# is set right after it is shown).
+origin() { xwininfo -id "$buddy" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'; }
+near() { local x y; read -r x y < <(origin); [ $((x < 400 ? 400 - x : x - 400)) -le 3 ] && [ $((y < 300 ? 300 - y : y - 300)) -le 3 ]; }
+viewable() { xwininfo -id "$buddy" | grep -q "Map State: IsViewable"; }
+wait_for 100 viewable || fail "the buddy window is not viewable: $(xwininfo -id "$buddy")"
+wait_for 300 near || fail "the buddy stands at $(origin), not at 400 300"
+# The first request that names each of them, in xtrace's log: the buddy's state out of the task
+# list, and its map.
+hex=$(printf '0x%08x' "$buddy")
+request_line() { grep -n -m1 -E "$1" "$work/requests.txt" | cut -d: -f1 | grep .; }
+mapped_line() { request_line "MapWindow window=$hex"; }
+wait_for 100 mapped_line || fail "xtrace saw no map of the buddy's window $hex"
+skip=$(request_line "ChangeProperty .*window=$hex property=[^ ]*\"_NET_WM_STATE\".*_NET_WM_STATE_SKIP_TASKBAR") ||
+    fail "the buddy's window $hex never asked to be off the task list"
+[ "$skip" -lt "$(mapped_line)" ] || fail "the buddy's window $hex was mapped before it asked to be off the task list"
+echo "ok: at $(origin), off the task list before its map"
 kill "$mk"
 wait_for 100 not_running "$mk" || fail "Mallowkin did not end"
 echo "wayland e2e: all checks passed"

@@ -82,8 +82,9 @@ void tieToStayOnTopWindow(QWidget* window) {
     QWidget* owner = stayOnTopWindow(window);
     if (!owner)
         return;
-    // On XWayland an owner not made yet (the buddy before its first show) is left so: its X
-    // window must be made at its place. The tie then waits for it (see QWindow's transient parent).
+    // On XWayland an owner not made yet (the buddy before its first show) is left so, as its X
+    // window must be made at its place. Till then the toolkit ties the window to its leader
+    // window, and the owner's first showing renews the tie of a window that is not modal.
     if (!onXWayland() || owner->testAttribute(Qt::WA_WState_Created))
         owner->winId();
     window->winId();

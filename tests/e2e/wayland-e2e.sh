@@ -117,4 +117,8 @@ skip=$(request_line "ChangeProperty .*window=$hex property=[^ ]*\"_NET_WM_STATE\
 echo "ok: at $(origin), off the task list before its map"
 kill "$mk"
 wait_for 100 not_running "$mk" || fail "Mallowkin did not end"
+# The end saves where the buddy stands: still the stored place.
+ini="$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
+grep -qx 'Left=6000' "$ini" && grep -qx 'Top=4500' "$ini" || fail "the end saved another place: $(grep -E '^(Left|Top)=' "$ini")"
+echo "ok: the stored place is kept"
 echo "wayland e2e: all checks passed"

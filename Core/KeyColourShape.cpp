@@ -2,18 +2,32 @@
 
 #include "platform/VbError.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 
 namespace mallowkin {
 
+namespace {
+
+// A buddy's pictures are GIF files of at most 256 colours, decoded to four bytes a pixel. Kept
+// as one byte a pixel with their colour table, every frame of every animation stays decoded in
+// a quarter of the memory; a picture with more colours is kept as it came.
+QImage compact(const QImage& image) {
+    QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    if (indexed.convertToFormat(image.format()) != image)
+        return image;
+    return indexed;
+}
+
+} // namespace
+
 const Frame& FrameCache::load(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    const std::optional<platform::FileStamp> stamp =
+        platform::fileStamp(QFile::encodeName(path).toStdString());
+    if (!stamp)
         throw platform::VbError::standard(platform::vberr::FileNotFound);
-    const QDateTime modified = info.lastModified();
     auto found = entries_.find(path);
-    if (found != entries_.end() && found->modified == modified && found->size == info.size())
+    if (found != entries_.end() && found->stamp == *stamp)
         return found->frame;
 
     QImageReader reader(path);
@@ -21,7 +35,8 @@ const Frame& FrameCache::load(const QString& path) {
     if (image.isNull())
         throw platform::VbError::standard(platform::vberr::InvalidPicture);
     ++decodes_;
-    Entry entry{modified, info.size(), {image, opaqueRegion(image)}};
+    const QRegion shape = opaqueRegion(image);
+    Entry entry{*stamp, {compact(image), shape}};
     return entries_.insert(path, std::move(entry))->frame;
 }
 

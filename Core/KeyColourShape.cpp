@@ -7,20 +7,6 @@
 
 namespace mallowkin {
 
-namespace {
-
-// A buddy's pictures are GIF files of at most 256 colours, decoded to four bytes a pixel. Kept
-// as one byte a pixel with their colour table, every frame of every animation stays decoded in
-// a quarter of the memory; a picture with more colours is kept as it came.
-QImage compact(const QImage& image) {
-    QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-    if (indexed.convertToFormat(image.format()) != image)
-        return image;
-    return indexed;
-}
-
-} // namespace
-
 const Frame& FrameCache::load(const QString& path) {
     const std::optional<platform::FileStamp> stamp =
         platform::fileStamp(QFile::encodeName(path).toStdString());
@@ -36,7 +22,8 @@ const Frame& FrameCache::load(const QString& path) {
         throw platform::VbError::standard(platform::vberr::InvalidPicture);
     ++decodes_;
     const QRegion shape = opaqueRegion(image);
-    Entry entry{*stamp, {compact(image), shape}};
+    // Kept at one byte a pixel: every frame of every animation stays decoded.
+    Entry entry{*stamp, {platform::withColourTable(image), shape}};
     return entries_.insert(path, std::move(entry))->frame;
 }
 

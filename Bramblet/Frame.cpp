@@ -9,7 +9,8 @@ Frame loadFrame(const QString& path) {
     if (image.isNull())
         return {};
     QRegion shape = opaqueRegion(image);
-    return {std::move(image), std::move(shape)};
+    // Kept at one byte a pixel: every frame of every animation stays decoded.
+    return {platform::withColourTable(image), std::move(shape)};
 }
 
 } // namespace bramblet

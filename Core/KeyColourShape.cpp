@@ -2,18 +2,18 @@
 
 #include "platform/VbError.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 
 namespace mallowkin {
 
 const Frame& FrameCache::load(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    const std::optional<platform::FileStamp> stamp =
+        platform::fileStamp(QFile::encodeName(path).toStdString());
+    if (!stamp)
         throw platform::VbError::standard(platform::vberr::FileNotFound);
-    const QDateTime modified = info.lastModified();
     auto found = entries_.find(path);
-    if (found != entries_.end() && found->modified == modified && found->size == info.size())
+    if (found != entries_.end() && found->stamp == *stamp)
         return found->frame;
 
     QImageReader reader(path);
@@ -21,7 +21,9 @@ const Frame& FrameCache::load(const QString& path) {
     if (image.isNull())
         throw platform::VbError::standard(platform::vberr::InvalidPicture);
     ++decodes_;
-    Entry entry{modified, info.size(), {image, opaqueRegion(image)}};
+    const QRegion shape = opaqueRegion(image);
+    // Kept at one byte a pixel: every frame of every animation stays decoded.
+    Entry entry{*stamp, {platform::withColourTable(image), shape}};
     return entries_.insert(path, std::move(entry))->frame;
 }
 

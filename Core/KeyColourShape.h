@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QRegion>
 #include <QString>
 
+#include "platform/FileStamp.h"
 #include "platform/qt/KeyColourShape.h"
 
 namespace mallowkin {
@@ -32,8 +32,7 @@ public:
 
 private:
     struct Entry {
-        QDateTime modified;
-        qint64 size = 0;
+        platform::FileStamp stamp;
         Frame frame;
     };
     QHash<QString, Entry> entries_;

@@ -273,6 +273,10 @@ void showBuddy(const QString& module, const BuddyLook& look) {
         const float top = CSng(setting("Form", "Top", "300"));
         checkStoredPlace(left, top);
         frm.moveTwips(left, top, look.widthTwips, look.heightTwips);
+        // The buddy stands there while its opening sound plays, rather than an empty (or the
+        // previous buddy's) picture for the sound's wait; the rest frame below is then the
+        // picture on show already.
+        frm.setPicture(inFolder("\\Buddies\\Images\\Normal/Blink/0.gif"));
         platform::Clock::get().processEvents();
         PlaySound(QStringLiteral("open"), QStringLiteral("None"));
     }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace platform {
+
+class SdlLibrary;
 
 // Tells whether sound files decode with the same sound library, and the same call, that plays a
 // buddy's sounds: an unpacked sound is named "*.wav" and loaded whole, its format taken from its
@@ -19,6 +22,7 @@ public:
     bool decodes(const std::string& path, std::string* why = nullptr);
 
 private:
+    std::unique_ptr<SdlLibrary> library_;
     bool ownSubsystem_ = false;
     bool ownDevice_ = false;
     std::string setupError_;

@@ -38,7 +38,15 @@ TEST(Startup, FirstStartWithAnEmptyStoreUnpacksReadsAndPlacesTheBuddy) {
     Runtime rt;
     ASSERT_FALSE(std::filesystem::exists(rt.path("Buddies/Settings.ini")))
         << "a first start: nothing unpacked yet";
+    // What shows while the opening sound plays: the buddy standing, in its place.
+    QString shownAtOpen;
+    rt.fakes.sound.onCommand = [&](const std::string& command) {
+        if (command.rfind("play ", 0) == 0)
+            shownAtOpen =
+                MdlMain::frmMain().picturePath() + "@" + QString::number(MdlMain::frmMain().leftTwips());
+    };
     ASSERT_FALSE(rt.startup());
+    EXPECT_EQ(shownAtOpen.toStdString(), rt.path("Buddies/Images/Normal/Blink/0.gif") + "@300");
 
     // The default module, with its argument, and the wait for it to unpack.
     ASSERT_EQ(rt.fakes.process.started.size(), 1u);

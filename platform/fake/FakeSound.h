@@ -3,6 +3,7 @@
 #include "../Sound.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ public:
 
     int sendString(std::string_view command) override {
         commands.emplace_back(command);
+        if (onCommand)
+            onCommand(commands.back());
         const auto parsed = parseMediaCommand(command);
         if (!parsed)
             return mci::BadCommand;
@@ -49,6 +52,8 @@ public:
     }
 
     std::vector<std::string> commands;
+    // Called with each command as it arrives, to look at the program at that moment.
+    std::function<void(const std::string&)> onCommand;
     std::map<std::string, State> devices;
     std::map<std::string, int> starts; // how often each device was started playing
 };

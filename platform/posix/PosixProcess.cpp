@@ -133,8 +133,11 @@ std::optional<ProcessExit> PosixProcess::waitFor(Id id, std::uint32_t timeoutMs)
         const std::uint32_t passed = clock.tickMs() - start;
         if (passed >= timeoutMs)
             return std::nullopt;
-        // Short naps in the event loop: the window stays live and the end is seen within 10 ms.
-        clock.processEventsFor(std::min<std::uint32_t>(10, timeoutMs - passed));
+        // Short naps in the event loop: the window stays live and the end is seen within 10 ms,
+        // within 2 ms while the wait is young (a buddy unpacks in tens of milliseconds, and
+        // start-up waits for it before showing anything).
+        const std::uint32_t nap = passed < 200 ? 2 : 10;
+        clock.processEventsFor(std::min<std::uint32_t>(nap, timeoutMs - passed));
     }
 }
 

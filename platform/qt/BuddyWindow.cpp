@@ -107,7 +107,11 @@ void BuddyWindow::showFrame(const QImage& image, const QRegion& shape) {
     if (image.cacheKey() == image_.cacheKey() && !image_.isNull() && shape == frameShape_)
         return;
     image_ = image;
-    deviceImage_ = deviceImage(image, devicePixelRatioF());
+    // A frame kept with a colour table is drawn from its full-colour form, made once per frame
+    // rather than at every paint.
+    deviceImage_ = deviceImage(
+        image.format() == QImage::Format_Indexed8 ? image.convertToFormat(QImage::Format_RGB32) : image,
+        devicePixelRatioF());
     frameShape_ = shape;
     refreshShape();
     update();

@@ -1,9 +1,8 @@
 #include "SdlSound.h"
 
-#include <QTimer>
+#include "SdlLibrary.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
@@ -23,40 +22,48 @@ bool isMp3(const std::string& path) {
 SdlSound::SdlSound(int idleCloseMs) : idleCloseMs_(idleCloseMs) {}
 
 SdlSound::~SdlSound() {
-    if (audio_ != Audio::Open && audio_ != Audio::Idle)
-        return;
-    while (!devices_.empty())
-        close(devices_.begin()->first);
     if (audio_ == Audio::Open)
-        Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        releaseAudio();
 }
 
 bool SdlSound::ensureAudio() {
-    if (audio_ == Audio::Idle) {
-        // Same driver, same request: the device comes back in the format the loaded sounds have.
+    if (audio_ == Audio::Untried || audio_ == Audio::Idle) {
+        // Same driver, same request: the device comes back in the format it had.
         audio_ = Audio::Missing;
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-            Mix_AllocateChannels(32);
-            audio_ = Audio::Open;
-        }
-    }
-    if (audio_ == Audio::Untried) {
-        audio_ = Audio::Missing;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            Mix_Init(MIX_INIT_MP3);
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        library_ = std::make_unique<SdlLibrary>();
+        const SdlApi* sdl = library_->api();
+        if (sdl && sdl->InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            sdl->Init(MIX_INIT_MP3);
+            if (sdl->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
                 // Enough channels for every event sound of a buddy at once.
-                Mix_AllocateChannels(32);
+                sdl->AllocateChannels(32);
                 audio_ = Audio::Open;
             } else {
-                Mix_Quit();
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                sdl->Quit();
+                sdl->QuitSubSystem(SDL_INIT_AUDIO);
             }
         }
+        if (audio_ != Audio::Open)
+            library_.reset();
     }
     return audio_ == Audio::Open;
+}
+
+void SdlSound::releaseAudio() {
+    const SdlApi* sdl = library_->api();
+    for (auto& [path, device] : devices_) {
+        if (device.chunk)
+            sdl->FreeChunk(device.chunk);
+        if (device.music)
+            sdl->FreeMusic(device.music);
+        device.chunk = nullptr;
+        device.music = nullptr;
+        device.channel = -1;
+    }
+    sdl->CloseAudio();
+    sdl->Quit();
+    sdl->QuitSubSystem(SDL_INIT_AUDIO);
+    library_.reset();
 }
 
 int SdlSound::sendString(std::string_view command) {
@@ -67,7 +74,8 @@ int SdlSound::sendString(std::string_view command) {
     if (verb != "open" && verb != "play" && verb != "stop" && verb != "close")
         return mci::BadCommand;
     // Stopping and closing need no device; opening (loading) and playing do.
-    if ((verb == "open" || verb == "play" || audio_ == Audio::Untried) ? !ensureAudio() : audio_ == Audio::Missing)
+    if ((verb == "open" || verb == "play" || audio_ == Audio::Untried) ? !ensureAudio()
+                                                                       : audio_ == Audio::Missing)
         return mci::NoDevice;
     if (verb == "open")
         return open(parsed->device);
@@ -75,7 +83,7 @@ int SdlSound::sendString(std::string_view command) {
     if (found == devices_.end())
         return mci::NotOpen;
     if (verb == "play")
-        return play(found->second);
+        return play(found->first, found->second);
     if (verb == "stop")
         stop(found->second);
     else
@@ -83,30 +91,38 @@ int SdlSound::sendString(std::string_view command) {
     return mci::Ok;
 }
 
+bool SdlSound::decode(const std::string& path, Device& device) {
+    const SdlApi* sdl = library_->api();
+    if (device.isMusic) {
+        // Streamed: decoding a whole song up front costs time and memory for nothing.
+        device.music = sdl->LoadMUS(path.c_str());
+        return device.music != nullptr;
+    }
+    device.chunk = sdl->LoadWAV(path.c_str());
+    return device.chunk != nullptr;
+}
+
 int SdlSound::open(const std::string& path) {
     if (devices_.count(path))
         return mci::Ok;
     Device device;
-    if (isMp3(path)) {
-        // Streamed: decoding a whole song up front costs time and memory for nothing.
-        device.music = Mix_LoadMUS(path.c_str());
-        if (!device.music)
-            return mci::CannotOpen;
-    } else {
-        device.chunk = Mix_LoadWAV(path.c_str());
-        if (!device.chunk)
-            return mci::CannotOpen;
-    }
+    device.isMusic = isMp3(path);
+    if (!decode(path, device))
+        return mci::CannotOpen;
     devices_.emplace(path, device);
     return mci::Ok;
 }
 
-int SdlSound::play(Device& device) {
+int SdlSound::play(const std::string& path, Device& device) {
     closeAudioWhenIdle();
+    // A device let go for quiet decodes its file again.
+    if (!device.chunk && !device.music && !decode(path, device))
+        return mci::CannotOpen;
+    const SdlApi* sdl = library_->api();
     if (device.music)
-        return Mix_PlayMusic(device.music, 0) == 0 ? mci::Ok : mci::CannotOpen;
+        return sdl->PlayMusic(device.music, 0) == 0 ? mci::Ok : mci::CannotOpen;
     stop(device);
-    device.channel = Mix_PlayChannel(-1, device.chunk, 0);
+    device.channel = sdl->PlayChannel(-1, device.chunk, 0);
     return device.channel >= 0 ? mci::Ok : mci::NoDevice;
 }
 
@@ -116,14 +132,12 @@ void SdlSound::closeAudioWhenIdle() {
         QObject::connect(idle_.get(), &QTimer::timeout, [this] {
             if (audio_ != Audio::Open)
                 return;
-            if (Mix_Playing(-1) > 0 || Mix_PlayingMusic()) {
+            const SdlApi* sdl = library_->api();
+            if (sdl->Playing(-1) > 0 || sdl->PlayingMusic()) {
                 idle_->start(idleCloseMs_);
                 return;
             }
-            // The loaded sounds stay; only the device and its mixing thread go.
-            for (auto& [path, device] : devices_)
-                device.channel = -1;
-            Mix_CloseAudio();
+            releaseAudio();
             audio_ = Audio::Idle;
         });
         idle_->setSingleShot(true);
@@ -132,14 +146,18 @@ void SdlSound::closeAudioWhenIdle() {
 }
 
 void SdlSound::stop(Device& device) {
+    if (audio_ != Audio::Open)
+        return;
+    const SdlApi* sdl = library_->api();
     if (device.music) {
-        if (Mix_PlayingMusic())
-            Mix_HaltMusic();
+        if (sdl->PlayingMusic())
+            sdl->HaltMusic();
         return;
     }
     // Channels are reused once a sound has ended: only halt the channel while it still plays ours.
-    if (device.channel >= 0 && Mix_Playing(device.channel) && Mix_GetChunk(device.channel) == device.chunk)
-        Mix_HaltChannel(device.channel);
+    if (device.chunk && device.channel >= 0 && sdl->Playing(device.channel) &&
+        sdl->GetChunk(device.channel) == device.chunk)
+        sdl->HaltChannel(device.channel);
     device.channel = -1;
 }
 
@@ -148,21 +166,29 @@ void SdlSound::close(const std::string& path) {
     if (found == devices_.end())
         return;
     stop(found->second);
-    if (found->second.music)
-        Mix_FreeMusic(found->second.music);
-    if (found->second.chunk)
-        Mix_FreeChunk(found->second.chunk);
+    if (audio_ == Audio::Open) {
+        const SdlApi* sdl = library_->api();
+        if (found->second.music)
+            sdl->FreeMusic(found->second.music);
+        if (found->second.chunk)
+            sdl->FreeChunk(found->second.chunk);
+    }
     devices_.erase(found);
+}
+
+bool SdlSound::libraryLoaded() {
+    return SdlLibrary::loaded();
 }
 
 bool SdlSound::isPlaying(const std::string& path) const {
     const auto found = devices_.find(path);
-    if (found == devices_.end())
+    if (found == devices_.end() || audio_ != Audio::Open)
         return false;
     const Device& d = found->second;
+    const SdlApi* sdl = library_->api();
     if (d.music)
-        return Mix_PlayingMusic() != 0;
-    return d.channel >= 0 && Mix_Playing(d.channel) && Mix_GetChunk(d.channel) == d.chunk;
+        return sdl->PlayingMusic() != 0;
+    return d.chunk && d.channel >= 0 && sdl->Playing(d.channel) && sdl->GetChunk(d.channel) == d.chunk;
 }
 
 } // namespace platform

@@ -1,17 +1,21 @@
 #include "platform/SoundCheck.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "SdlLibrary.h"
 
 namespace platform {
 
-SoundCheck::SoundCheck() {
+SoundCheck::SoundCheck() : library_(std::make_unique<SdlLibrary>()) {
+    const SdlApi* sdl = library_->api();
+    if (!sdl) {
+        setupError_ = library_->error();
+        return;
+    }
     // A program that plays nothing itself decodes on the silent driver, so a machine without a
     // sound device checks as well as any other.
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            setupError_ = SDL_GetError();
+    if (!sdl->WasInit(SDL_INIT_AUDIO)) {
+        sdl->SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            setupError_ = sdl->GetError();
             return;
         }
         ownSubsystem_ = true;
@@ -19,10 +23,10 @@ SoundCheck::SoundCheck() {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
-        Mix_Init(MIX_INIT_MP3);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            setupError_ = Mix_GetError();
+    if (sdl->QuerySpec(&frequency, &format, &channels) == 0) {
+        sdl->Init(MIX_INIT_MP3);
+        if (sdl->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            setupError_ = sdl->GetError();
             return;
         }
         ownDevice_ = true;
@@ -30,12 +34,13 @@ SoundCheck::SoundCheck() {
 }
 
 SoundCheck::~SoundCheck() {
+    const SdlApi* sdl = library_->api();
     if (ownDevice_) {
-        Mix_CloseAudio();
-        Mix_Quit();
+        sdl->CloseAudio();
+        sdl->Quit();
     }
     if (ownSubsystem_)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SoundCheck::decodes(const std::string& path, std::string* why) {
@@ -44,13 +49,14 @@ bool SoundCheck::decodes(const std::string& path, std::string* why) {
             *why = "the sound library cannot start: " + setupError_;
         return false;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    const SdlApi* sdl = library_->api();
+    Mix_Chunk* chunk = sdl->LoadWAV(path.c_str());
     if (!chunk) {
         if (why)
-            *why = Mix_GetError();
+            *why = sdl->GetError();
         return false;
     }
-    Mix_FreeChunk(chunk);
+    sdl->FreeChunk(chunk);
     return true;
 }
 

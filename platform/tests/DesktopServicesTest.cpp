@@ -112,9 +112,11 @@ TEST(SdlSound, TheAudioDeviceClosesWhenQuietAndComesBackForTheNextSound) {
     const std::string a = "\"" + dir.file("a.wav") + "\"";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     platform::SdlSound sound(150);
+    EXPECT_FALSE(platform::SdlSound::libraryLoaded()) << "no sound library before the first sound";
     ASSERT_EQ(sound.sendString("open " + a), platform::mci::Ok);
     ASSERT_EQ(sound.sendString("play " + a), platform::mci::Ok);
     EXPECT_TRUE(sound.audioOpen());
+    EXPECT_TRUE(platform::SdlSound::libraryLoaded());
     auto runEvents = [](int ms) {
         QEventLoop loop;
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -122,6 +124,7 @@ TEST(SdlSound, TheAudioDeviceClosesWhenQuietAndComesBackForTheNextSound) {
     };
     runEvents(600);
     EXPECT_FALSE(sound.audioOpen()) << "closed once the sound had ended and nothing followed";
+    EXPECT_FALSE(platform::SdlSound::libraryLoaded()) << "the library and the decoded sound go too";
     EXPECT_EQ(sound.sendString("stop " + a), platform::mci::Ok);
     EXPECT_EQ(sound.sendString("play " + a), platform::mci::Ok);
     EXPECT_TRUE(sound.audioOpen());

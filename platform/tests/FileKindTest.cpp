@@ -1,5 +1,6 @@
 // Every case here would block for good if a FIFO were opened the ordinary way: the test target
 // carries a ctest TIMEOUT, so a hang fails the case instead of stalling the run.
+#include "platform/FileStamp.h"
 #include "platform/ProfileApi.h"
 #include "platform/RegularFile.h"
 #include "platform/VbError.h"
@@ -130,4 +131,22 @@ TEST(ProfileFunctions, OtherKindsOfFileReadAsMissingAndAreNeverWritten) {
     char buffer[8];
     EXPECT_EQ(GetPrivateProfileStringA("S", "k", "d", buffer, sizeof buffer, "/dev/null"), 1u);
     EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", "/dev/zero"));
+}
+
+TEST(FileStamp, TellsVersionsOfARegularFileApartAndNothingElse) {
+    OddFiles odd;
+    for (const std::string& path : {odd.fifo(), odd.socket(), odd.folder(), odd.dir.file("missing")})
+        EXPECT_FALSE(platform::fileStamp(path)) << path;
+
+    const std::string file = odd.dir.file("a.gif");
+    odd.dir.write("a.gif", "GIF89a");
+    const auto first = platform::fileStamp(file);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size, 6);
+    EXPECT_EQ(platform::fileStamp(file), first) << "unchanged, the same stamp";
+    // Rewritten within the same second, to the same size: the nanoseconds tell.
+    const auto written = std::filesystem::last_write_time(file);
+    odd.dir.write("a.gif", "GIF87a");
+    std::filesystem::last_write_time(file, written + std::chrono::nanoseconds(1000));
+    EXPECT_NE(platform::fileStamp(file), first);
 }

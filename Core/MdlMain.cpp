@@ -44,6 +44,9 @@ namespace mallowkin {
 
 namespace {
 
+// The standing rest frame: the first picture shown and the one the buddy comes back to.
+const QString StandingRestFrame = QStringLiteral("\\Buddies\\Images\\Normal/Blink/0.gif");
+
 const QString CRLF = QStringLiteral("\r\n");
 
 FrmMain* loadedFrmMain = nullptr;
@@ -193,9 +196,10 @@ QIcon ProgramIcon() {
 FrmMain& frmMain() {
     if (!loadedFrmMain) {
         loadedFrmMain = new FrmMain();
-        loadedFrmMain->setWindowIcon(ProgramIcon());
-        // Every other window, message boxes included, carries it too.
-        QGuiApplication::setWindowIcon(ProgramIcon());
+        // The buddy's window and every other one, message boxes included, carry it.
+        const QIcon icon = ProgramIcon();
+        loadedFrmMain->setWindowIcon(icon);
+        QGuiApplication::setWindowIcon(icon);
         platform::TrayIcon::get().onMessage([](int message) {
             if (loadedFrmMain)
                 loadedFrmMain->Form_MouseMove(0, 0, message, 0);
@@ -276,11 +280,11 @@ void showBuddy(const QString& module, const BuddyLook& look) {
         // The buddy stands there while its opening sound plays, rather than an empty (or the
         // previous buddy's) picture for the sound's wait; the rest frame below is then the
         // picture on show already.
-        frm.setPicture(inFolder("\\Buddies\\Images\\Normal/Blink/0.gif"));
+        frm.setPicture(inFolder(StandingRestFrame));
         platform::Clock::get().processEvents();
         PlaySound(QStringLiteral("open"), QStringLiteral("None"));
     }
-    frm.setPicture(inFolder("\\Buddies\\Images\\Normal/Blink/0.gif"));
+    frm.setPicture(inFolder(StandingRestFrame));
     UpdateIconTray(1);
 }
 
@@ -308,7 +312,7 @@ BuddyLook StartBuddy(const QString& module) {
     // The pictures start-up shows: a module whose pictures do not decode fails here, before the
     // running buddy has changed, rather than in the first blink after it.
     FrameCache& pictures = programFrames();
-    pictures.load(inFolder("\\Buddies\\Images\\Normal/Blink/0.gif"));
+    pictures.load(inFolder(StandingRestFrame));
     if (look.fliesIn)
         pictures.load(inFolder("\\Buddies\\Images\\Rnd\\Fly.gif"));
 
@@ -603,7 +607,7 @@ void Active(std::int16_t awake) {
     reportingErrors(QStringLiteral("Active"), [awake] {
         FrmMain& frm = frmMain();
         if (awake != 0) {
-            frm.setPicture(inFolder(DockFree ? QStringLiteral("\\Buddies\\Images\\Normal/Blink/0.gif")
+            frm.setPicture(inFolder(DockFree ? StandingRestFrame
                                              : QStringLiteral("\\Buddies\\Images\\Sit/Blink/0.gif")));
             frm.EnableTimers(true);
             Asleep = false;

@@ -3,6 +3,7 @@
 #include "KeyColourShape.h"
 
 #include "platform/Desktop.h"
+#include "platform/x11/WindowBackground.h"
 #include "platform/x11/XWayland.h"
 
 #include <QEvent>
@@ -10,6 +11,7 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QWindow>
+#include <QtMath>
 
 #include <cmath>
 
@@ -47,7 +49,10 @@ BuddyWindow::BuddyWindow(const QString& title)
     // happens when the native window is made (see event()).
     if (!xwayland_)
         Desktop::get().keepOffTaskList(static_cast<WindowId>(winId()));
+    background_ = WindowBackground::forThisDisplay();
 }
+
+BuddyWindow::~BuddyWindow() = default;
 
 void BuddyWindow::setVisible(bool visible) {
     // On XWayland the native window is made and mapped at the first show, which waits for the
@@ -107,14 +112,61 @@ void BuddyWindow::showFrame(const QImage& image, const QRegion& shape) {
     if (image.cacheKey() == image_.cacheKey() && !image_.isNull() && shape == frameShape_)
         return;
     image_ = image;
-    // A frame kept with a colour table is drawn from its full-colour form, made once per frame
-    // rather than at every paint.
-    deviceImage_ = deviceImage(
-        image.format() == QImage::Format_Indexed8 ? image.convertToFormat(QImage::Format_RGB32) : image,
-        devicePixelRatioF());
     frameShape_ = shape;
     refreshShape();
-    update();
+    if (!showAsBackground())
+        update();
+}
+
+const QImage& BuddyWindow::shownImage() {
+    const qreal ratio = devicePixelRatioF();
+    if (deviceImageOf_ != image_.cacheKey() || deviceImage_.devicePixelRatio() != ratio) {
+        // A frame kept with a colour table is drawn from its full-colour form, made when the
+        // frame is first drawn rather than at every paint.
+        deviceImage_ = deviceImage(image_.format() == QImage::Format_Indexed8
+                                       ? image_.convertToFormat(QImage::Format_RGB32)
+                                       : image_,
+                                   ratio);
+        deviceImageOf_ = image_.cacheKey();
+    }
+    return deviceImage_;
+}
+
+QImage BuddyWindow::windowPicture() {
+    const qreal ratio = devicePixelRatioF();
+    QImage picture(qCeil(width() * ratio), qCeil(height() * ratio), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(KeyColour);
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, shownImage());
+    return picture;
+}
+
+bool BuddyWindow::showAsBackground() {
+    // Only a frame with nothing drawn over it, in a window on the screen.
+    const bool lettersShown = label_ && label_->isVisibleTo(this);
+    if (!background_ || image_.isNull() || lettersShown || !isVisible() || !internalWinId()) {
+        stopBackground();
+        return false;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(qCeil(width() * ratio), qCeil(height() * ratio));
+    if (!background_->show(static_cast<std::uint32_t>(internalWinId()), image_.cacheKey(), size,
+                           [this] { return windowPicture(); })) {
+        stopBackground();
+        return false;
+    }
+    onBackground_ = true;
+    return true;
+}
+
+void BuddyWindow::stopBackground() {
+    // The caller repaints the window.
+    if (!onBackground_)
+        return;
+    onBackground_ = false;
+    if (internalWinId())
+        background_->clear(static_cast<std::uint32_t>(internalWinId()));
 }
 
 void BuddyWindow::setShapedLabel(QLabel* label) {
@@ -185,16 +237,37 @@ bool BuddyWindow::event(QEvent* event) {
     // the toolkit maps it.
     if (event->type() == QEvent::WinIdChange && xwayland_ && internalWinId())
         Desktop::get().keepOffTaskList(static_cast<WindowId>(internalWinId()));
-    // A native window made anew starts without a shape.
-    if (event->type() == QEvent::WinIdChange && !appliedShape_.isEmpty())
-        applyShape();
+    // A new size is painted whole by the toolkit; the background was made for the old one.
+    if (event->type() == QEvent::Resize)
+        stopBackground();
+    if (event->type() == QEvent::WinIdChange) {
+        // A native window made anew starts without a shape and without a background.
+        if (!appliedShape_.isEmpty())
+            applyShape();
+        onBackground_ = false;
+        if (QWindow* window = windowHandle())
+            window->installEventFilter(this);
+    }
     return QWidget::event(event);
 }
 
 bool BuddyWindow::eventFilter(QObject* watched, QEvent* event) {
+    // While the frame is the window's background, the X server paints whatever part of the
+    // window comes into view (or into its shape) with it: the toolkit's copy of the window is
+    // behind and must not be shown over it.
+    if (event->type() == QEvent::Expose && onBackground_ && watched == windowHandle() &&
+        windowHandle()->isExposed())
+        return true;
     if (watched == label_) {
         switch (event->type()) {
         case QEvent::ShowToParent:
+            // Letters drawn over the frame: the toolkit paints the window from now on.
+            if (onBackground_) {
+                stopBackground();
+                update();
+            }
+            refreshShape();
+            break;
         case QEvent::HideToParent:
         case QEvent::Move:
         case QEvent::Resize:
@@ -227,11 +300,8 @@ void BuddyWindow::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor::fromRgb(KeyColour));
     // On a scaled screen the picture is scaled without smoothing, so its edge stays as sharp
     // as the shape.
-    const qreal ratio = devicePixelRatioF();
-    if (!image_.isNull() && deviceImage_.devicePixelRatio() != ratio)
-        deviceImage_ = deviceImage(image_, ratio);
     if (!image_.isNull())
-        painter.drawImage(0, 0, deviceImage_);
+        painter.drawImage(0, 0, shownImage());
 }
 
 } // namespace platform

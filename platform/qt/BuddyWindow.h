@@ -5,9 +5,13 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 
 namespace platform {
+
+class WindowBackground;
 
 // The window a buddy lives in: borderless, see-through wherever its picture is the key colour,
 // above other windows, out of the task list and never taking the focus. Its place and size are
@@ -19,6 +23,7 @@ public:
     static int px(double twips);
 
     explicit BuddyWindow(const QString& title);
+    ~BuddyWindow() override;
 
     void setVisible(bool visible) override;
 
@@ -39,9 +44,13 @@ public:
     void setKeyColourShaping(bool on);
     // The shape last given to the window, in its device pixels; empty while it is shown whole.
     const QRegion& shape() const { return appliedShape_; }
+    // Whether the X server shows the frame on show as the window's background (see showFrame).
+    bool showsFrameAsBackground() const { return onBackground_; }
 
 protected:
     // Shows a picture, drawn unscaled at the top-left corner, with the part of it that shows.
+    // While the window is on the screen with nothing drawn over the picture, the X server shows
+    // it as the window's background: a frame seen before costs no painting at all.
     void showFrame(const QImage& image, const QRegion& shape);
     const QImage& frameImage() const { return image_; }
     // A label over the picture whose letters show wherever they fall (its own background is
@@ -57,9 +66,20 @@ protected:
 
 private:
     void applyShape();
+    // The picture at the screen's scale, as it is drawn.
+    const QImage& shownImage();
+    // The whole window as painted, at the screen's scale.
+    QImage windowPicture();
+    bool showAsBackground();
+    void stopBackground();
 
     QImage image_;
     QImage deviceImage_; // the picture at the screen's scale
+    qint64 deviceImageOf_ = 0;
+    std::unique_ptr<WindowBackground> background_;
+    // The frame is on the screen as the window's background; the toolkit's copy of the window
+    // is behind it.
+    bool onBackground_ = false;
     QRegion frameShape_;
     QLabel* label_ = nullptr;
     bool shaping_ = false;

@@ -238,7 +238,8 @@ bool BuddyWindow::event(QEvent* event) {
     if (event->type() == QEvent::WinIdChange && xwayland_ && internalWinId())
         Desktop::get().keepOffTaskList(static_cast<WindowId>(internalWinId()));
     // A new size is painted whole by the toolkit; the background was made for the old one.
-    if (event->type() == QEvent::Resize)
+    // A hidden window is painted by the toolkit when shown again, which needs to hear of it.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Hide)
         stopBackground();
     if (event->type() == QEvent::WinIdChange) {
         // A native window made anew starts without a shape and without a background.
@@ -254,10 +255,14 @@ bool BuddyWindow::event(QEvent* event) {
 bool BuddyWindow::eventFilter(QObject* watched, QEvent* event) {
     // While the frame is the window's background, the X server paints whatever part of the
     // window comes into view (or into its shape) with it: the toolkit's copy of the window is
-    // behind and must not be shown over it.
-    if (event->type() == QEvent::Expose && onBackground_ && watched == windowHandle() &&
-        windowHandle()->isExposed())
-        return true;
+    // behind and must not be shown over it. A window taken off the screen (by the window
+    // manager too) goes back to the toolkit's painting, which needs to hear when it is back.
+    if (event->type() == QEvent::Expose && onBackground_ && watched == windowHandle()) {
+        if (windowHandle()->isExposed())
+            return true;
+        stopBackground();
+        update();
+    }
     if (watched == label_) {
         switch (event->type()) {
         case QEvent::ShowToParent:

@@ -118,6 +118,10 @@ bool WindowBackground::show(std::uint32_t window, qint64 key, QSize size,
     const std::uint32_t pixmap = found->pixmap;
     xcb_change_window_attributes(xcb_, window, XCB_CW_BACK_PIXMAP, &pixmap);
     xcb_clear_area(xcb_, 0, window, 0, 0, 0, 0);
+    if (quietWindow_ != window) {
+        hearExposures(window, false);
+        quietWindow_ = window;
+    }
     xcb_flush(xcb_);
     return true;
 }
@@ -127,7 +131,24 @@ void WindowBackground::clear(std::uint32_t window) {
         return;
     const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
     xcb_change_window_attributes(xcb_, window, XCB_CW_BACK_PIXMAP, &none);
+    if (quietWindow_ == window) {
+        hearExposures(window, true);
+        quietWindow_ = 0;
+    }
     xcb_flush(xcb_);
+}
+
+void WindowBackground::hearExposures(std::uint32_t window, bool on) {
+    // Only the exposure bit of the toolkit's own choice of events changes: a window shown by its
+    // background needs no word each time a new shape uncovers part of it.
+    const Freed<xcb_get_window_attributes_reply_t> attributes{
+        xcb_get_window_attributes_reply(xcb_, xcb_get_window_attributes(xcb_, window), nullptr)};
+    if (!attributes)
+        return;
+    const std::uint32_t mask = on ? attributes->your_event_mask | XCB_EVENT_MASK_EXPOSURE
+                                  : attributes->your_event_mask & ~std::uint32_t(XCB_EVENT_MASK_EXPOSURE);
+    if (mask != attributes->your_event_mask)
+        xcb_change_window_attributes(xcb_, window, XCB_CW_EVENT_MASK, &mask);
 }
 
 std::size_t WindowBackground::keptBytes() const {

@@ -28,12 +28,13 @@ public:
 
     // Makes `picture` the background of X window `window` and shows it at once over the whole
     // window; `key` and `size` name the picture (the same key and size, the same pixels).
-    // `picture` is asked for only when the server does not hold that picture yet. False when the window's
-    // pixels are kept in a form this does not write (a depth or colour layout other than 24-bit true colour):
-    // the caller paints instead.
+    // `picture` is asked for only when the server does not hold that picture yet. From then on
+    // until clear(), the program hears of no exposure of the window: the server paints it. False when the
+    // window's pixels are kept in a form this does not write (a depth or colour layout other than 24-bit true
+    // colour): the caller paints instead.
     bool show(std::uint32_t window, qint64 key, QSize size, const std::function<QImage()>& picture);
     // The window goes back to no background: the server leaves what is on the screen to the
-    // program's own painting.
+    // program's own painting, and tells it again which parts of the window need it.
     void clear(std::uint32_t window);
 
     // Server memory held by kept pictures, in bytes, and how many are kept.
@@ -45,6 +46,7 @@ private:
     bool writable(std::uint32_t window);
     std::uint32_t upload(std::uint32_t window, const QImage& picture);
     void letGoBeyond(std::size_t budget);
+    void hearExposures(std::uint32_t window, bool on);
 
     struct Kept {
         qint64 key;
@@ -60,7 +62,8 @@ private:
     std::uint32_t checkedWindow_ = 0;
     bool checkedWritable_ = false;
     std::uint32_t gc_ = 0;
-    std::uint32_t gcWindow_ = 0;
+    // The window shown by its background, whose exposures nobody hears of meanwhile.
+    std::uint32_t quietWindow_ = 0;
 };
 
 } // namespace platform

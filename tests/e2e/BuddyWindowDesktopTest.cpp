@@ -134,6 +134,14 @@ TEST(BuddyWindow, ScreenShowsTheLastFrameThroughCoversAndLetters) {
     buddy.show(red);
     EXPECT_TRUE(buddy.showsFrameAsBackground());
     EXPECT_TRUE(holdsUntil([&] { return !lettersShown() && screenAt(figure) == Red; }, 5));
+
+    // Hidden and shown again: the frame last shown, and the next one.
+    buddy.hide();
+    ASSERT_TRUE(waitUntil([&] { return screenAt(figure) != Red; })) << std::hex << screenAt(figure);
+    buddy.QWidget::show();
+    EXPECT_TRUE(holdsUntil([&] { return screenAt(figure) == Red; }, 5)) << std::hex << screenAt(figure);
+    buddy.show(yellow);
+    EXPECT_TRUE(waitUntil([&] { return screenAt(figure) == Yellow; })) << std::hex << screenAt(figure);
 }
 
 TEST(WindowBackground, KeepsTheServersMemoryWithinBounds) {

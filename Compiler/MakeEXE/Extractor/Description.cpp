@@ -42,7 +42,7 @@ std::vector<DescriptionValue> deriveDescription(const ModuleRecords& records) {
         {"Time", "Top", centred(clock.height, ClockLabelHeightPx)},
         {"Time", "Left", centred(clock.width, ClockLabelWidthPx)},
         {"Dock", "Height", "0"},
-        {"Misc", "ShutDownTime", std::to_string(std::max(closeMs, MinShutDownMs))},
+        {"Misc", "ShutDownTime", std::to_string(std::clamp(closeMs, MinShutDownMs, MaxShutDownMs))},
         {"Misc", "Words", ""},
         {"Info", "FlyIn", "True"},
     };

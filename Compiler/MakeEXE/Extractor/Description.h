@@ -21,11 +21,14 @@ inline constexpr int ClockLabelHeightPx = 15;
 // The runtime waits this long after the closing sound at the least, so a buddy with a very short
 // (or unreadable) close sound still gets to play it.
 inline constexpr std::uint32_t MinShutDownMs = 500;
+// And this long at the most: a closing sound is short, and a header that claims a sound of hours
+// (a byte rate near zero) would keep the buddy on the screen that long after Close.
+inline constexpr std::uint32_t MaxShutDownMs = 10000;
 
 // The description of a buddy that came without one, from its own pictures and sounds:
 // [Picture] Width/Height = the standing rest frame in twips; [Time] Top/Left (pixels) centre the
 // clock label on the clock picture; [Dock] Height 0; [Misc] ShutDownTime = the close sound's
-// length in ms, at least MinShutDownMs; [Misc] Words empty; [Info] FlyIn "True". Raises
+// length in ms, from MinShutDownMs to MaxShutDownMs; [Misc] Words empty; [Info] FlyIn "True". Raises
 // std::runtime_error when the rest frame or the clock picture does not decode as a GIF of a
 // sane size (decodedGifSize()): no size is taken from a header alone.
 std::vector<DescriptionValue> deriveDescription(const ModuleRecords& records);

@@ -73,8 +73,11 @@ TEST(Extract, DerivesTheDescriptionFromThePicturesAndTheCloseSound) {
 
 TEST(Extract, ShutDownTimeFollowsALongCloseSoundAndFallsBackForAnUnreadableOne) {
     const int close = extractor::slotOfAsset(extractor::asset::CloseSound);
+    // The same sound whose header claims one byte a second: 13000 s, waited for 10 s at the most.
+    std::string crawling = fixture::wav(13000);
+    crawling.replace(28, 4, std::string("\x01\0\0\0", 4));
     for (const auto& [closeSound, expected] :
-         {std::pair{fixture::wav(13000), "1625"}, {std::string("noise"), "500"}}) {
+         {std::pair{fixture::wav(13000), "1625"}, {std::string("noise"), "500"}, {crawling, "10000"}}) {
         const std::string& sound = closeSound; // a lambda may not capture a structured binding in C++20
         BuddiesFolder f;
         fixture::writeModule(f.module, [&](int i) { return i == close ? sound : fixture::sampleFile(i); });

@@ -40,7 +40,7 @@ pids+=("$mk")
 wait_for 150 test -s "$prog/Buddies/Settings.ini" || fail "the module was not unpacked"
 dock_height=$(ini Dock Height)
 
-buddy_window() { xdotool search --onlyvisible --pid "$mk" --name '^Mallowkin$' | head -n1 | grep .; }
+buddy_window() { buddy_of "$mk"; }
 wait_for 150 buddy_window || fail "no buddy window appeared"
 buddy=$(buddy_window)
 

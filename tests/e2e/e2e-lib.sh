@@ -130,6 +130,9 @@ buddy_window() {
     return 1
 }
 
+# buddy_of PID: the id of the shown buddy window of the Mallowkin process PID.
+buddy_of() { xdotool search --onlyvisible --pid "$1" --name '^Mallowkin$' 2>/dev/null | head -n1 | grep .; }
+
 # ImageMagick's convert, in IM.
 IM=/usr/bin/convert
 [ -x "$IM" ] || IM=convert

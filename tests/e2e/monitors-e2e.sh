@@ -27,7 +27,7 @@ start() {
     "$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
     mk=$!
     pids+=("$mk")
-    buddy_window() { xdotool search --onlyvisible --pid "$mk" --name '^Mallowkin$' | head -n1 | grep .; }
+    buddy_window() { buddy_of "$mk"; }
     wait_for 150 buddy_window || fail "no buddy window appeared"
     buddy=$(buddy_window)
 }

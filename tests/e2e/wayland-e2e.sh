@@ -79,7 +79,7 @@ pids+=($!)
 wait_for 150 test -s "$work/mallowkin.pid" || fail "Mallowkin did not start under xtrace"
 mk=$(cat "$work/mallowkin.pid")
 pids+=("$mk")
-buddy_window() { xdotool search --onlyvisible --pid "$mk" --name '^Mallowkin$' | head -n1 | grep .; }
+buddy_window() { buddy_of "$mk"; }
 wait_for 150 buddy_window || fail "no buddy window on XWayland's display"
 buddy=$(buddy_window)
 uses_plugin "$mk" xcb || fail "Mallowkin does not use the X11 platform"

@@ -38,13 +38,21 @@ void Timer::setEnabled(bool on) {
     restart();
 }
 
+void Timer::setParked(bool parked) {
+    if (parked == parked_)
+        return;
+    parked_ = parked;
+    restart();
+}
+
 void Timer::restart() {
+    const bool ticking = enabled_ && !parked_ && interval_ > 0;
     if (!source_) {
-        if (!enabled_)
+        if (!ticking)
             return;
         source_ = Clock::get().makeTimerSource([this] { fire(); });
     }
-    if (enabled_ && interval_ > 0)
+    if (ticking)
         source_->start(interval_);
     else
         source_->stop();

@@ -29,6 +29,13 @@ public:
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
 
+    // A parked timer has nothing to do for now: no ticks are asked of the clock, so an idle
+    // program is not woken for them, while its interval, enabled state and tag read as before.
+    // Unparking an enabled timer counts a fresh interval from then; parking and unparking again
+    // what already is changes nothing, so repeated wake-ups never push the next tick back.
+    void setParked(bool parked);
+    bool parked() const { return parked_; }
+
     // Runs the handler once, as a tick would.
     void fire();
 
@@ -37,6 +44,7 @@ private:
 
     int interval_;
     bool enabled_;
+    bool parked_ = false;
     std::string tag_;
     bool running_ = false;
     std::function<void()> handler_;

@@ -42,10 +42,23 @@ void Timer::setParked(bool parked) {
     if (parked == parked_)
         return;
     parked_ = parked;
-    restart();
+    if (parked_ || !enabled_ || interval_ <= 0) {
+        schedule(0);
+        return;
+    }
+    // Back in step with the count that began when the timer was last started.
+    const std::uint32_t since = Clock::get().tickMs() - countFrom_;
+    schedule(interval_ - static_cast<int>(since % static_cast<std::uint32_t>(interval_)));
 }
 
+// Enabling and a new interval begin a fresh count.
 void Timer::restart() {
+    if (enabled_ && interval_ > 0)
+        countFrom_ = Clock::get().tickMs();
+    schedule(interval_);
+}
+
+void Timer::schedule(int firstMs) {
     const bool ticking = enabled_ && !parked_ && interval_ > 0;
     if (!source_) {
         if (!ticking)
@@ -53,7 +66,7 @@ void Timer::restart() {
         source_ = Clock::get().makeTimerSource([this] { fire(); });
     }
     if (ticking)
-        source_->start(interval_);
+        source_->start(interval_, firstMs);
     else
         source_->stop();
 }

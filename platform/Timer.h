@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,8 +32,9 @@ public:
 
     // A parked timer has nothing to do for now: no ticks are asked of the clock, so an idle
     // program is not woken for them, while its interval, enabled state and tag read as before.
-    // Unparking an enabled timer counts a fresh interval from then; parking and unparking again
-    // what already is changes nothing, so repeated wake-ups never push the next tick back.
+    // Unparked, it ticks on at the moments it would have ticked had it never been parked: the
+    // next tick comes within one interval. Parking or unparking again what already is changes
+    // nothing.
     void setParked(bool parked);
     bool parked() const { return parked_; }
 
@@ -41,10 +43,12 @@ public:
 
 private:
     void restart();
+    void schedule(int firstMs);
 
     int interval_;
     bool enabled_;
     bool parked_ = false;
+    std::uint32_t countFrom_ = 0; // the clock's tick when the count of intervals last began
     std::string tag_;
     bool running_ = false;
     std::function<void()> handler_;

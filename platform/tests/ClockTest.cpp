@@ -52,7 +52,7 @@ TEST(Timer, TicksAtItsIntervalOnlyWhileEnabled) {
     EXPECT_EQ(fired.size(), 4u);
 }
 
-TEST(Timer, ParkedTimerAsksForNoTicksYetReadsAsBeforeAndUnparkedCountsAFreshInterval) {
+TEST(Timer, ParkedTimerAsksForNoTicksYetReadsAsBeforeAndUnparkedTicksInStepAgain) {
     enum Op { Park, Unpark, Enable, Disable, Interval };
     struct Step {
         std::uint32_t at;
@@ -67,11 +67,11 @@ TEST(Timer, ParkedTimerAsksForNoTicksYetReadsAsBeforeAndUnparkedCountsAFreshInte
         int parksOnTick = 0;              // the handler parks its own timer on this tick
     } cases[] = {
         {"parked for good", true, {{150, Park}}, {100}},
-        {"parked, then unparked", true, {{150, Park}, {420, Unpark}}, {100, 520, 620, 720}},
+        {"parked, then unparked", true, {{150, Park}, {420, Unpark}}, {100, 500, 600, 700}},
         {"unparked twice: the second changes nothing",
          true,
          {{150, Park}, {420, Unpark}, {470, Unpark}},
-         {100, 520, 620, 720}},
+         {100, 500, 600, 700}},
         {"unparking a running timer keeps its count",
          true,
          {{150, Unpark}, {250, Unpark}},
@@ -79,8 +79,8 @@ TEST(Timer, ParkedTimerAsksForNoTicksYetReadsAsBeforeAndUnparkedCountsAFreshInte
         {"parked twice, unparked once",
          true,
          {{150, Park}, {250, Park}, {420, Unpark}},
-         {100, 520, 620, 720}},
-        {"enabled while parked", false, {{0, Park}, {200, Enable}, {450, Unpark}}, {550, 650, 750}},
+         {100, 500, 600, 700}},
+        {"enabled while parked", false, {{0, Park}, {200, Enable}, {450, Unpark}}, {500, 600, 700}},
         {"unparked while disabled",
          true,
          {{150, Park}, {300, Disable}, {420, Unpark}, {600, Enable}},
@@ -89,8 +89,8 @@ TEST(Timer, ParkedTimerAsksForNoTicksYetReadsAsBeforeAndUnparkedCountsAFreshInte
          true,
          {{150, Park}, {300, Disable}, {420, Unpark}},
          {100}},
-        {"new interval while parked", true, {{150, Park}, {300, Interval, 250}, {400, Unpark}}, {100, 650}},
-        {"parks itself on its second tick", true, {{420, Unpark}}, {100, 200, 520, 620, 720}, 2},
+        {"new interval while parked", true, {{150, Park}, {300, Interval, 250}, {400, Unpark}}, {100, 550}},
+        {"parks itself on its second tick", true, {{420, Unpark}}, {100, 200, 500, 600, 700}, 2},
     };
     for (const Case& c : cases) {
         FakePlatform fakes;

@@ -259,6 +259,13 @@ std::optional<QRect> X11Desktop::windowRect(WindowId window) {
     c->watch->catchUp();
     if (c->rectWindow == w && c->rectRead == c->watch->windowChanges() && c->watch->watching(w))
         return logical(*c->rect);
+    // A scan since the last change measured every listed window the same way: the docking tick
+    // asks for the foreground window's rectangle right after the title search has scanned.
+    if (c->windowsRead == c->watch->windowChanges() && c->watch->watching(w)) {
+        for (const DesktopWindow& listed : c->windows)
+            if (listed.id == window)
+                return logical(listed.rect);
+    }
     const std::uint64_t changes = c->watch->windowChanges();
     c->watch->watch(w);
     const std::optional<QRect> rect = collectRect(c->xcb, c->ewmh, askRect(c->xcb, c->ewmh, c->root, w));

@@ -6,6 +6,7 @@
 
 #include "platform/Desktop.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace mallowkin {
@@ -46,8 +47,28 @@ void MdlMain::LockToWindow() {
 void FrmMain::Tmr_WindowDock_Timer() {
     if (MdlMain::DockFree)
         return;
-    if (MdlMain::DockActive)
+    if (MdlMain::DockActive) {
+        platform::Desktop& desktop = platform::Desktop::get();
+        const std::uint64_t heard = desktop.changes();
+        const double left = leftTwips(), top = topTwips();
         MdlMain::LockToWindow();
+        // The desktop told of no change while this tick read it, and the tick left the buddy
+        // where it was: every tick after it would find the same and do the same nothing, until
+        // the desktop announces a change or the buddy is moved, and both wake the tick.
+        if (desktop.changes() == heard && leftTwips() == left && topTwips() == top)
+            Tmr_WindowDock.setParked(true);
+    }
+}
+
+// The tick's handler does nothing while the buddy is free or docked without Active: then it
+// asks for no ticks at all, and the idle buddy is not woken ten times a second for nothing.
+void FrmMain::refreshDockTick() {
+    Tmr_WindowDock.setParked(MdlMain::DockFree || !MdlMain::DockActive);
+}
+
+void MdlMain::DockingChanged() {
+    if (frmMainLoaded())
+        frmMain().refreshDockTick();
 }
 
 } // namespace mallowkin

@@ -79,6 +79,11 @@ FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Mallowkin")) {
     Tmr_Rnd.onTimer([this] { Tmr_Rnd_Timer(); });
     Tmr_Breathe.onTimer([this] { Tmr_Breathe_Timer(); });
     Tmr_Blink.onTimer([this] { Tmr_Blink_Timer(); });
+
+    // The docking tick waits, parked, while it has nothing to do; the desktop's changes wake it
+    // (Docking.cpp). The handler looks the window up again: it may be gone, or another one.
+    platform::Desktop::get().onChanges([] { MdlMain::DockingChanged(); });
+    refreshDockTick();
 }
 
 FrmMain::~FrmMain() = default;
@@ -109,6 +114,18 @@ void FrmMain::Form_Load() {
 
 void FrmMain::Form_Unload() {
     MdlMain::ShutdownBuddy();
+}
+
+// Where the docked buddy sits depends on its own place and size too: whoever moves or resizes
+// it (the window-state guard, a drag, start-up) lets the docking tick look again.
+void FrmMain::moveEvent(QMoveEvent* event) {
+    BuddyWindow::moveEvent(event);
+    refreshDockTick();
+}
+
+void FrmMain::resizeEvent(QResizeEvent* event) {
+    BuddyWindow::resizeEvent(event);
+    refreshDockTick();
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {

@@ -63,6 +63,10 @@ public:
 
     // Switches every timer tagged 1.
     void EnableTimers(bool on);
+    // Lets the docking tick run while its handler can act (docked to the active window) and
+    // parks it otherwise. Called by every change the tick depends on: the docking state, the
+    // buddy's place and size, and the desktop's announcements.
+    void refreshDockTick();
 
     // Timer handlers. The behaviours they run are built on top of this window.
     void Tmr_WindowDock_Timer();
@@ -90,6 +94,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString picturePath_;

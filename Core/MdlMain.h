@@ -20,16 +20,37 @@ class FrmMain;
 // every window shares.
 namespace MdlMain {
 
+// Something the docking tick depends on has changed: runs the tick again when it can act and
+// parks it while it cannot (Docking.cpp).
+void DockingChanged();
+
+// A value the docking tick depends on: read and written as the plain value it holds, and every
+// write tells the tick, so that no change of docking can leave it parked or running wrongly.
+template <class T> class DockState {
+public:
+    constexpr DockState(T value) : value_(value) {}
+    DockState& operator=(T value) {
+        value_ = value;
+        DockingChanged();
+        return *this;
+    }
+    DockState& operator=(const DockState& other) { return *this = other.value_; }
+    operator T() const { return value_; }
+
+private:
+    T value_;
+};
+
 // Program-wide state; it lives for the whole run.
 inline bool DebugMode = false;
 inline QString BuddyExeName;
 inline std::uint32_t StartTick = 0;
 inline bool SoundOn = true;
-inline bool DockFree = true;
-inline bool DockActive = false;
+inline DockState<bool> DockFree = true;
+inline DockState<bool> DockActive = false;
 inline bool WindowMonOn = false;
 inline bool GardenOn = false;
-inline std::int32_t DockHeight = 0;
+inline DockState<std::int32_t> DockHeight = 0;
 inline std::int32_t ShutDownDelay = 0;
 inline QStringList BuddyWords;
 inline bool Asleep = false;

@@ -13,7 +13,8 @@ namespace platform {
 class TimerSource {
 public:
     virtual ~TimerSource() = default;
-    virtual void start(int intervalMs) = 0;
+    // Ticks first `firstMs` from now (1 to `intervalMs`), then every `intervalMs`.
+    virtual void start(int intervalMs, int firstMs) = 0;
     virtual void stop() = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,16 @@ public:
     // Keeps one of our windows out of the task list; call after it has a window id and before
     // it is first shown.
     virtual void keepOffTaskList(WindowId window) = 0;
+
+    // A count that moves whenever what topLevelWindows, foregroundWindow and windowRect report
+    // may have changed: a window opened, closed, moved, resized, shown, hidden or renamed, or
+    // another one came to the foreground. While it stands still they answer as before. A
+    // desktop that cannot tell moves it on every call.
+    virtual std::uint64_t changes() = 0;
+    // Calls `changed` each time the count moves, as soon as the desktop hears of it: from the
+    // event loop, or from inside one of the calls above. It should only take note; one
+    // listener at a time, an empty function for none.
+    virtual void onChanges(std::function<void()> changed) = 0;
 };
 
 } // namespace platform

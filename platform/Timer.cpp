@@ -38,14 +38,35 @@ void Timer::setEnabled(bool on) {
     restart();
 }
 
+void Timer::setParked(bool parked) {
+    if (parked == parked_)
+        return;
+    parked_ = parked;
+    if (parked_ || !enabled_ || interval_ <= 0) {
+        schedule(0);
+        return;
+    }
+    // Back in step with the count that began when the timer was last started.
+    const std::uint32_t since = Clock::get().tickMs() - countFrom_;
+    schedule(interval_ - static_cast<int>(since % static_cast<std::uint32_t>(interval_)));
+}
+
+// Enabling and a new interval begin a fresh count.
 void Timer::restart() {
+    if (enabled_ && interval_ > 0)
+        countFrom_ = Clock::get().tickMs();
+    schedule(interval_);
+}
+
+void Timer::schedule(int firstMs) {
+    const bool ticking = enabled_ && !parked_ && interval_ > 0;
     if (!source_) {
-        if (!enabled_)
+        if (!ticking)
             return;
         source_ = Clock::get().makeTimerSource([this] { fire(); });
     }
-    if (enabled_ && interval_ > 0)
-        source_->start(interval_);
+    if (ticking)
+        source_->start(interval_, firstMs);
     else
         source_->stop();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,14 +30,25 @@ public:
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
 
+    // A parked timer has nothing to do for now: no ticks are asked of the clock, so an idle
+    // program is not woken for them, while its interval, enabled state and tag read as before.
+    // Unparked, it ticks on at the moments it would have ticked had it never been parked: the
+    // next tick comes within one interval. Parking or unparking again what already is changes
+    // nothing.
+    void setParked(bool parked);
+    bool parked() const { return parked_; }
+
     // Runs the handler once, as a tick would.
     void fire();
 
 private:
     void restart();
+    void schedule(int firstMs);
 
     int interval_;
     bool enabled_;
+    bool parked_ = false;
+    std::uint32_t countFrom_ = 0; // the clock's tick when the count of intervals last began
     std::string tag_;
     bool running_ = false;
     std::function<void()> handler_;

@@ -6,6 +6,10 @@
 #include "FrmSelect.h"
 #include "FrmSettings.h"
 
+#include <QRadioButton>
+
+#include <functional>
+
 using namespace mallowkin;
 
 namespace {
@@ -42,9 +46,11 @@ TEST(Docking, SitsOnTheForegroundWindowsTopEdgeShiftedByDockHeightAndFollowsIt) 
 
     // It moves: the buddy follows within one tick. Another window comes forward: it jumps.
     rt.fakes.desktop.windows[0].rect.moveTo(260, 310);
+    rt.fakes.desktop.announceChange();
     rt.fakes.clock.advance(100);
     EXPECT_EQ(frm.pos(), QPoint(260, 310 - 60 + 8));
     rt.fakes.desktop.foreground = 0x700002;
+    rt.fakes.desktop.announceChange();
     rt.fakes.clock.advance(100);
     EXPECT_EQ(frm.leftTwips(), 50 * 15);
     EXPECT_EQ(frm.topTwips(), 40 * 15 - 900 + 120) << "partly above the screen: the guard's business";
@@ -57,6 +63,7 @@ TEST(Docking, SitsOnTheForegroundWindowsTopEdgeShiftedByDockHeightAndFollowsIt) 
     // No foreground window, or one that has gone meanwhile: the buddy stays.
     for (platform::WindowId fg : {platform::WindowId(0), platform::WindowId(0x7000ff)}) {
         rt.fakes.desktop.foreground = fg;
+        rt.fakes.desktop.announceChange();
         rt.fakes.clock.advance(100);
         EXPECT_EQ(frm.leftTwips(), 50 * 15) << fg;
         EXPECT_EQ(frm.topTwips(), 40 * 15 - 900 - 300) << fg;
@@ -111,6 +118,9 @@ TEST(Docking, TheTimerDoesNothingUnlessDockedToTheActiveWindow) {
         rt.fakes.desktop.windows = {window(0x700001, "Editor", QRect(100, 200, 640, 480))};
         rt.fakes.desktop.foreground = 0x700001;
         frm.Tmr_WindowDock.setEnabled(true);
+        // A tick that can do nothing is not even asked for; the timer still reads as enabled.
+        EXPECT_EQ(frm.Tmr_WindowDock.parked(), !c.moves) << c.free << c.active;
+        EXPECT_TRUE(frm.Tmr_WindowDock.enabled());
         rt.fakes.clock.advance(1000);
         EXPECT_EQ(frm.leftTwips() == 1500, c.moves) << c.free << c.active;
         if (!c.free && !c.active) {
@@ -119,4 +129,101 @@ TEST(Docking, TheTimerDoesNothingUnlessDockedToTheActiveWindow) {
             EXPECT_EQ(shownPicture(rt), "Sit/Blink/0.gif");
         }
     }
+}
+
+TEST(Docking, EveryWayOfDockingToTheActiveWindowWakesTheParkedTickAndTheBuddyDocks) {
+    struct Way {
+        const char* name;
+        std::function<void(Runtime&)> dock;
+    } ways[] = {
+        {"settings dialog",
+         [](Runtime&) {
+             FrmSettings* f = FrmSettings::load();
+             f->Option4->setChecked(true);
+             f->Apply();
+             FrmSettings::unload();
+         }},
+        {"start-up of another buddy with the choice stored",
+         [](Runtime& rt) {
+             rt.store("Dock", "Free", "False");
+             rt.store("Dock", "Active", "True");
+             rt.store("Misc", "Flyin", "False");
+             MdlMain::StartupWith({}, QStringLiteral("Ravenelle.exe"));
+         }},
+        {"the flags set directly",
+         [](Runtime&) {
+             MdlMain::DockActive = true;
+             MdlMain::DockFree = false;
+         }},
+    };
+    for (const Way& way : ways) {
+        Runtime rt;
+        FrmMain& frm = stillBuddy(rt);
+        rt.fakes.desktop.windows = {window(0x700001, "Editor", QRect(100, 200, 640, 480))};
+        rt.fakes.desktop.foreground = 0x700001;
+        frm.Tmr_WindowDock.setEnabled(true);
+        rt.fakes.clock.advance(1000);
+        ASSERT_TRUE(frm.Tmr_WindowDock.parked()) << way.name << ": free, nothing to do";
+        ASSERT_NE(frm.leftTwips(), 1500) << way.name;
+
+        way.dock(rt);
+        rt.fakes.clock.advance(100);
+        EXPECT_EQ(frm.leftTwips(), 1500) << way.name;
+        EXPECT_EQ(frm.topTwips(), 200 * 15 - frm.heightTwips() + MdlMain::DockHeight) << way.name;
+        EXPECT_EQ(rt.fakes.process.ended, -1) << way.name;
+    }
+}
+
+TEST(Docking, DockedTheTickWaitsForTheDesktopToAnnounceAChangeOrTheBuddyToBeMoved) {
+    Runtime rt;
+    FrmMain& frm = stillBuddy(rt);
+    frm.show(); // a hidden window hears of its moves only when it is shown
+    MdlMain::DockFree = false;
+    MdlMain::DockActive = true;
+    rt.fakes.desktop.windows = {window(0x700001, "Editor", QRect(100, 200, 640, 480)),
+                                window(0x700002, "Terminal", QRect(50, 400, 300, 200))};
+    rt.fakes.desktop.foreground = 0x700001;
+    frm.Tmr_WindowDock.setEnabled(true);
+    rt.fakes.clock.advance(100);
+    ASSERT_EQ(frm.pos(), QPoint(100, 200 - 60));
+
+    // The next tick finds the buddy in place on a desktop that announced nothing: the ticks after
+    // it would do the same nothing, and none is asked for until something happens.
+    rt.fakes.clock.advance(100);
+    EXPECT_TRUE(frm.Tmr_WindowDock.parked());
+    const int scans = rt.fakes.desktop.scans;
+    rt.fakes.clock.advance(3000);
+    EXPECT_EQ(rt.fakes.desktop.scans, scans) << "no tick looked at the desktop";
+    EXPECT_TRUE(frm.Tmr_WindowDock.enabled()) << "as the debug log reads it";
+
+    // Whatever the desktop announces, and whoever moves the buddy, the next tick comes within
+    // its interval and docking follows.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QPoint at;
+    } steps[] = {
+        {"the window moves",
+         [&] {
+             rt.fakes.desktop.windows[0].rect.moveTo(260, 310);
+             rt.fakes.desktop.announceChange();
+         },
+         QPoint(260, 310 - 60)},
+        {"another window comes forward",
+         [&] {
+             rt.fakes.desktop.foreground = 0x700002;
+             rt.fakes.desktop.announceChange();
+         },
+         QPoint(50, 400 - 60)},
+        {"the buddy is put elsewhere", [&] { frm.moveTwips(6000, 30); }, QPoint(50, 400 - 60)},
+        {"the buddy changes size", [&] { frm.moveTwips(750, 5100, 1200, 1200); }, QPoint(50, 400 - 80)},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        rt.fakes.clock.advance(100);
+        EXPECT_EQ(frm.pos(), step.at) << step.what;
+        rt.fakes.clock.advance(200);
+        EXPECT_TRUE(frm.Tmr_WindowDock.parked()) << step.what << ": in place again, it waits";
+    }
+    EXPECT_EQ(rt.fakes.process.ended, -1);
 }

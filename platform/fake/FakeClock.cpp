@@ -20,9 +20,9 @@ public:
         clock_.scheduled_.push_back(&entry_);
     }
     ~Source() override { clock_.scheduled_.remove(&entry_); }
-    void start(int intervalMs) override {
+    void start(int intervalMs, int firstMs) override {
         entry_.interval = static_cast<std::uint32_t>(intervalMs);
-        entry_.due = clock_.elapsed_ + entry_.interval;
+        entry_.due = clock_.elapsed_ + static_cast<std::uint32_t>(firstMs);
         entry_.active = intervalMs > 0;
         entry_.late = false;
     }

@@ -4,7 +4,8 @@
 
 namespace platform::fake {
 
-// A scripted desktop: the test sets the windows (topmost first), the foreground and the monitors.
+// A scripted desktop: the test sets the windows (topmost first), the foreground and the monitors,
+// and announces their changes.
 class FakeDesktop : public Desktop {
 public:
     std::vector<DesktopWindow> topLevelWindows() override {
@@ -21,6 +22,17 @@ public:
     std::vector<QRect> monitors() override { return monitorRects; }
     bool mouseButtonDown() override { return buttonDownPolls > 0 ? (--buttonDownPolls, true) : false; }
     void keepOffTaskList(WindowId window) override { offTaskList.push_back(window); }
+    std::uint64_t changes() override { return changeCount; }
+    void onChanges(std::function<void()> changed) override { listener = std::move(changed); }
+
+    // Tells the listener that the windows or the foreground changed, as a real desktop announces
+    // what happens on it. A change that a test makes without announcing it goes unheard by what
+    // waits for the desktop to change.
+    void announceChange() {
+        ++changeCount;
+        if (listener)
+            listener();
+    }
 
     std::vector<DesktopWindow> windows;
     WindowId foreground = 0;
@@ -28,6 +40,8 @@ public:
     int scans = 0;
     int buttonDownPolls = 0; // how many more polls find a button held down
     std::vector<WindowId> offTaskList;
+    std::uint64_t changeCount = 0;
+    std::function<void()> listener;
 };
 
 } // namespace platform::fake

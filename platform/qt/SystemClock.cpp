@@ -14,13 +14,22 @@ class QtTimerSource : public TimerSource {
 public:
     explicit QtTimerSource(std::function<void()> fire) {
         timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, std::move(fire));
+        QObject::connect(&timer_, &QTimer::timeout, [this, fire = std::move(fire)] {
+            // After a shorter first tick, the rest come at the full interval from here.
+            if (timer_.interval() != interval_)
+                timer_.setInterval(interval_);
+            fire();
+        });
     }
-    void start(int intervalMs) override { timer_.start(intervalMs); }
+    void start(int intervalMs, int firstMs) override {
+        interval_ = intervalMs;
+        timer_.start(firstMs);
+    }
     void stop() override { timer_.stop(); }
 
 private:
     QTimer timer_;
+    int interval_ = 0;
 };
 
 } // namespace

@@ -52,6 +52,85 @@ TEST(Timer, TicksAtItsIntervalOnlyWhileEnabled) {
     EXPECT_EQ(fired.size(), 4u);
 }
 
+TEST(Timer, ParkedTimerAsksForNoTicksYetReadsAsBeforeAndUnparkedTicksInStepAgain) {
+    enum Op { Park, Unpark, Enable, Disable, Interval };
+    struct Step {
+        std::uint32_t at;
+        Op op;
+        int ms = 0; // the new interval
+    };
+    struct Case {
+        const char* name;
+        bool enabled; // at creation
+        std::vector<Step> steps;
+        std::vector<std::uint64_t> ticks; // up to 750 ms
+        int parksOnTick = 0;              // the handler parks its own timer on this tick
+    } cases[] = {
+        {"parked for good", true, {{150, Park}}, {100}},
+        {"parked, then unparked", true, {{150, Park}, {420, Unpark}}, {100, 500, 600, 700}},
+        {"unparked twice: the second changes nothing",
+         true,
+         {{150, Park}, {420, Unpark}, {470, Unpark}},
+         {100, 500, 600, 700}},
+        {"unparking a running timer keeps its count",
+         true,
+         {{150, Unpark}, {250, Unpark}},
+         {100, 200, 300, 400, 500, 600, 700}},
+        {"parked twice, unparked once",
+         true,
+         {{150, Park}, {250, Park}, {420, Unpark}},
+         {100, 500, 600, 700}},
+        {"enabled while parked", false, {{0, Park}, {200, Enable}, {450, Unpark}}, {500, 600, 700}},
+        {"unparked while disabled",
+         true,
+         {{150, Park}, {300, Disable}, {420, Unpark}, {600, Enable}},
+         {100, 700}},
+        {"disabled while parked stays off when unparked",
+         true,
+         {{150, Park}, {300, Disable}, {420, Unpark}},
+         {100}},
+        {"new interval while parked", true, {{150, Park}, {300, Interval, 250}, {400, Unpark}}, {100, 550}},
+        {"parks itself on its second tick", true, {{420, Unpark}}, {100, 200, 500, 600, 700}, 2},
+    };
+    for (const Case& c : cases) {
+        FakePlatform fakes;
+        std::vector<std::uint64_t> fired;
+        platform::Timer timer(100, c.enabled, "1");
+        // The same steps without parking: what every reader of the timer must still see.
+        platform::Timer twin(100, c.enabled, "1");
+        timer.onTimer([&] {
+            fired.push_back(fakes.clock.elapsed());
+            if (static_cast<int>(fired.size()) == c.parksOnTick)
+                timer.setParked(true);
+        });
+        for (const Step& s : c.steps) {
+            fakes.clock.advance(s.at - static_cast<std::uint32_t>(fakes.clock.elapsed()));
+            switch (s.op) {
+            case Park:
+                timer.setParked(true);
+                break;
+            case Unpark:
+                timer.setParked(false);
+                break;
+            case Enable:
+            case Disable:
+                timer.setEnabled(s.op == Enable);
+                twin.setEnabled(s.op == Enable);
+                break;
+            case Interval:
+                timer.setInterval(s.ms);
+                twin.setInterval(s.ms);
+                break;
+            }
+            EXPECT_EQ(timer.enabled(), twin.enabled()) << c.name << " at " << s.at;
+            EXPECT_EQ(timer.interval(), twin.interval()) << c.name << " at " << s.at;
+            EXPECT_EQ(timer.tag(), "1") << c.name;
+        }
+        fakes.clock.advance(750 - static_cast<std::uint32_t>(fakes.clock.elapsed()));
+        EXPECT_EQ(fired, c.ticks) << c.name;
+    }
+}
+
 TEST(Timer, HandlerThatWaitsLetsOtherTimersRunButNeverItself) {
     FakePlatform fakes;
     int slowRuns = 0, fastRuns = 0;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 using platform::fake::FakePlatform;
 
@@ -53,6 +54,21 @@ struct RealProcess {
 };
 
 } // namespace
+
+TEST(SystemClock, ATimerSourceTicksFirstAfterItsOwnDelayThenAtItsInterval) {
+    RealProcess real;
+    platform::Clock& clock = platform::Clock::get();
+    std::vector<std::uint32_t> at;
+    auto source = clock.makeTimerSource([&] { at.push_back(clock.tickMs()); });
+    const std::uint32_t start = clock.tickMs();
+    source->start(1000, 20);
+    while (at.size() < 2 && clock.tickMs() - start < 10000)
+        clock.processEventsFor(50);
+    source->stop();
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_LT(at[0] - start, 800u) << "the first tick after its own delay, not a whole interval";
+    EXPECT_GE(at[1] - at[0], 990u) << "then the full interval";
+}
 
 TEST(MediaCommand, SplitsVerbAndQuotedDevice) {
     using platform::MediaCommand;

@@ -68,6 +68,10 @@ X11Desktop::Connection* X11Desktop::connection() {
     }
     c->root = c->ewmh.screens[c->screen]->root;
     c->watch = std::make_unique<X11WindowWatch>(c->xcb, c->root);
+    c->watch->onChange([this] {
+        if (changed_)
+            changed_();
+    });
     conn_ = std::move(c);
     return conn_.get();
 }
@@ -161,6 +165,7 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
         windows.assign(list.windows, list.windows + list.windows_len);
         xcb_ewmh_get_windows_reply_wipe(&list);
     } else {
+        c->watch->catchUp();
         return result;
     }
     // Heard from before anything of them is read, so that a change made meanwhile is not missed.
@@ -254,6 +259,13 @@ std::optional<QRect> X11Desktop::windowRect(WindowId window) {
     c->watch->catchUp();
     if (c->rectWindow == w && c->rectRead == c->watch->windowChanges() && c->watch->watching(w))
         return logical(*c->rect);
+    // A scan since the last change measured every listed window the same way: the docking tick
+    // asks for the foreground window's rectangle right after the title search has scanned.
+    if (c->windowsRead == c->watch->windowChanges() && c->watch->watching(w)) {
+        for (const DesktopWindow& listed : c->windows)
+            if (listed.id == window)
+                return logical(listed.rect);
+    }
     const std::uint64_t changes = c->watch->windowChanges();
     c->watch->watch(w);
     const std::optional<QRect> rect = collectRect(c->xcb, c->ewmh, askRect(c->xcb, c->ewmh, c->root, w));
@@ -280,6 +292,9 @@ WindowId X11Desktop::foregroundWindow() {
         active = 0;
     c->active = active;
     c->activeRead = changes;
+    // Events that came in with the reply wait in xcb's queue, where the socket's notifier does
+    // not see them: read them now, so that nobody waits for a change that has already come.
+    c->watch->catchUp();
     return active;
 }
 
@@ -288,6 +303,7 @@ bool X11Desktop::mouseButtonDown() {
     if (!c)
         return false;
     auto* reply = xcb_query_pointer_reply(c->xcb, xcb_query_pointer(c->xcb, c->root), nullptr);
+    c->watch->catchUp();
     if (!reply)
         return false;
     const bool down = reply->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3);
@@ -306,6 +322,20 @@ void X11Desktop::keepOffTaskList(WindowId window) {
                         c->ewmh._NET_WM_STATE, XCB_ATOM_ATOM, 32, 2, states);
     // A round trip, so the property is there before Qt's connection maps the window.
     std::free(xcb_get_input_focus_reply(c->xcb, xcb_get_input_focus(c->xcb), nullptr));
+    c->watch->catchUp();
+}
+
+std::uint64_t X11Desktop::changes() {
+    Connection* c = connection();
+    // Without a display nothing is ever reported, and nothing can change.
+    if (!c)
+        return 0;
+    c->watch->catchUp();
+    return c->watch->windowChanges() + c->watch->activeChanges();
+}
+
+void X11Desktop::onChanges(std::function<void()> changed) {
+    changed_ = std::move(changed);
 }
 
 } // namespace platform

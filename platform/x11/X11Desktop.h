@@ -19,12 +19,15 @@ public:
     std::vector<QRect> monitors() override;
     bool mouseButtonDown() override;
     void keepOffTaskList(WindowId window) override;
+    std::uint64_t changes() override;
+    void onChanges(std::function<void()> changed) override;
 
 private:
     struct Connection;
     Connection* connection();
     bool tried_ = false;
     std::unique_ptr<Connection> conn_;
+    std::function<void()> changed_;
 };
 
 } // namespace platform

@@ -45,6 +45,7 @@ X11WindowWatch::X11WindowWatch(xcb_connection_t* xcb, xcb_window_t root) : xcb_(
 X11WindowWatch::~X11WindowWatch() = default;
 
 void X11WindowWatch::catchUp() {
+    const std::uint64_t before = windowChanges_ + activeChanges_;
     while (xcb_generic_event_t* event = xcb_poll_for_event(xcb_)) {
         handle(event);
         std::free(event);
@@ -52,6 +53,8 @@ void X11WindowWatch::catchUp() {
     // A broken connection announces nothing any more: every question goes to the server again.
     if (xcb_connection_has_error(xcb_))
         ++windowChanges_, ++activeChanges_;
+    if (windowChanges_ + activeChanges_ != before && changed_)
+        changed_();
 }
 
 void X11WindowWatch::handle(const xcb_generic_event_t* event) {

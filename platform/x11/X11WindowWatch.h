@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     void catchUp();
     std::uint64_t activeChanges() const { return activeChanges_; }
     std::uint64_t windowChanges() const { return windowChanges_; }
+    // Called whenever catching up has moved a counter, also when a caller catches up.
+    void onChange(std::function<void()> changed) { changed_ = std::move(changed); }
 
     // Follows a window's own changes from now on; windows that are not in `current` any more
     // are left. Send this before reading the window, so that a change made meanwhile is heard.
@@ -43,6 +46,7 @@ private:
     std::vector<xcb_atom_t> windowProperties_;
     std::unordered_set<xcb_window_t> watched_;
     std::uint64_t activeChanges_ = 0, windowChanges_ = 0;
+    std::function<void()> changed_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

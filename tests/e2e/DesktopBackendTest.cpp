@@ -186,10 +186,10 @@ TEST(X11Desktop, ReadsOtherProgramsWindowsAsTheBuddyNeedsThem) {
     // Changes are announced from the event loop, with nobody asking: a window moved.
     int heard = 0;
     backend.onChanges([&] { ++heard; });
-    const std::uint64_t before = backend.changes();
+    const std::uint64_t changesBefore = backend.changes();
     run("xdotool", {"windowmove", "--sync", QString::number(old), "80", "90"});
     EXPECT_TRUE(waitUntil([&] { return heard > 0; })) << "a move";
-    EXPECT_NE(backend.changes(), before);
+    EXPECT_NE(backend.changes(), changesBefore);
     backend.onChanges({});
     const auto r = backend.windowRect(old);
     ASSERT_TRUE(r);

@@ -5,7 +5,7 @@
 #include "platform/x11/X11Session.h"
 
 #include <QApplication>
-#include <iostream>
+#include <cstdio>
 
 namespace {
 const char* const Usage = "Usage: Bramblet\n"
@@ -17,7 +17,7 @@ const char* const Usage = "Usage: Bramblet\n"
 
 int main(int argc, char** argv) {
     if (const auto answered =
-            platform::answerInfoRequest(argc, argv, "Bramblet", BRAMBLET_VERSION_TEXT, Usage, std::cout))
+            platform::answerInfoRequest(argc, argv, "Bramblet", BRAMBLET_VERSION_TEXT, Usage, stdout))
         return *answered;
     if (!platform::openX11Session("Bramblet", argc, argv))
         return 1;

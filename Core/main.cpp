@@ -6,7 +6,7 @@
 #include "platform/x11/X11Session.h"
 
 #include <QApplication>
-#include <iostream>
+#include <cstdio>
 
 namespace {
 const char* const Usage = "Usage: Mallowkin [debug] [remove]\n"
@@ -22,7 +22,7 @@ const char* const Usage = "Usage: Mallowkin [debug] [remove]\n"
 
 int main(int argc, char** argv) {
     if (const auto answered =
-            platform::answerInfoRequest(argc, argv, "Mallowkin", MK_VERSION_TEXT, Usage, std::cout))
+            platform::answerInfoRequest(argc, argv, "Mallowkin", MK_VERSION_TEXT, Usage, stdout))
         return *answered;
     if (!platform::openX11Session("Mallowkin", argc, argv))
         return 1;

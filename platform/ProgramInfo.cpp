@@ -5,17 +5,17 @@
 namespace platform {
 
 std::optional<int> answerInfoRequest(int argc, const char* const* argv, std::string_view program,
-                                     std::string_view version, std::string_view usage, std::ostream& out) {
+                                     std::string_view version, std::string_view usage, std::FILE* out) {
+    const auto print = [out](std::string_view text) {
+        return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view word = argv[i];
-        if (word == "--help") {
-            out << usage;
-            return out.flush() ? 0 : 1;
-        }
-        if (word == "--version") {
-            out << program << ' ' << version << '\n';
-            return out.flush() ? 0 : 1;
-        }
+        if (word == "--help")
+            return print(usage) && std::fflush(out) == 0 ? 0 : 1;
+        if (word == "--version")
+            return print(program) && print(" ") && print(version) && print("\n") && std::fflush(out) == 0 ? 0
+                                                                                                          : 1;
     }
     return std::nullopt;
 }

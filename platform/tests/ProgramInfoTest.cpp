@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 TEST(ProgramInfo, HelpAndVersionAnswerFromAnywhereInTheArguments) {
@@ -21,11 +22,16 @@ TEST(ProgramInfo, HelpAndVersionAnswerFromAnywhereInTheArguments) {
     for (const auto& c : cases) {
         std::vector<const char*> argv{"Buddy"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        std::ostringstream out;
+        char* printed = nullptr;
+        std::size_t length = 0;
+        std::FILE* out = open_memstream(&printed, &length);
+        ASSERT_NE(out, nullptr);
         EXPECT_EQ(platform::answerInfoRequest(int(argv.size()), argv.data(), "Buddy", "2.1.0",
                                               "Usage: Buddy\n", out),
                   c.status)
             << argv.size();
-        EXPECT_EQ(out.str(), c.printed);
+        std::fclose(out);
+        EXPECT_EQ(std::string(printed, length), c.printed);
+        std::free(printed);
     }
 }

@@ -4,9 +4,9 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <vector>
 
 namespace platform {
@@ -43,7 +43,7 @@ bool openX11Session(const char* program, int& argc, char**& argv) {
     if (choice.kind == Kind::AsChosen)
         return true;
     if (choice.kind == Kind::NoDisplay || !displayOpens(*environment.display)) {
-        std::cerr << noX11DisplayMessage(program, environment) << std::endl;
+        std::fprintf(stderr, "%s\n", noX11DisplayMessage(program, environment).c_str());
         return false;
     }
     if (choice.askForXcb) {

@@ -12,7 +12,7 @@
 
 int main(int argc, char* argv[]) {
     if (const auto answered =
-            platform::answerInfoRequest(argc, argv, "Builder", MK_VERSION_TEXT, builder::usage(), std::cout))
+            platform::answerInfoRequest(argc, argv, "Builder", MK_VERSION_TEXT, builder::usage(), stdout))
         return *answered;
     // Decided before any toolkit start-up, so that batch mode needs no display.
     const builder::CommandLine line = builder::parseCommandLine(argc, argv);

@@ -18,7 +18,7 @@ const char* const Usage = "Usage: Extractor MODULE -Extract\n"
 
 int main(int argc, char** argv) {
     if (const auto answered =
-            platform::answerInfoRequest(argc, argv, "Extractor", MK_VERSION_TEXT, Usage, std::cout))
+            platform::answerInfoRequest(argc, argv, "Extractor", MK_VERSION_TEXT, Usage, stdout))
         return *answered;
     return extractor::runExtractor(std::vector<std::string>(argv + 1, argv + argc), std::cerr);
 }

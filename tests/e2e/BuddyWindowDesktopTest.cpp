@@ -1,6 +1,8 @@
 // The buddy window's pictures on a real X server (run inside desktop-session.sh): what the screen
 // shows is the frame last shown, also where the window comes into view again after being
 // covered, and with letters over the frame; the pictures the server keeps stay within bounds.
+#include "WaitUntil.h"
+
 #include "platform/qt/BuddyWindow.h"
 #include "platform/qt/KeyColourShape.h"
 #include "platform/x11/WindowBackground.h"
@@ -22,19 +24,7 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int ms = 15000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-// Holds for `times` reads in a row, 50 ms apart, within 15 s.
+// Holds for `times` reads in a row, one at each turn of waitUntil, within 15 s.
 bool holdsUntil(const std::function<bool()>& check, int times) {
     int inRow = 0;
     return waitUntil([&] {

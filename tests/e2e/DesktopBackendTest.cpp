@@ -2,6 +2,7 @@
 // desktop-session.sh): other programs' windows (xmessage) and windows of our own, driven with
 // xdotool.
 #include "Behaviours.h"
+#include "WaitUntil.h"
 
 #include "platform/x11/X11Desktop.h"
 
@@ -31,19 +32,6 @@ QString run(const char* name, const QStringList& arguments) {
     p.start(tool(name), arguments);
     p.waitForFinished(10000);
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-// Lets Qt handle events until `done` holds or `ms` have passed; whether it held.
-bool waitUntil(const std::function<bool()>& done, int ms = 15000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    }
-    return true;
 }
 
 // The Qt application on the desktop that desktop-session.sh provides, with the real backend.

@@ -132,10 +132,14 @@ const QImage& BuddyWindow::shownImage() {
     return deviceImage_;
 }
 
-QImage BuddyWindow::windowPicture() {
+QSize BuddyWindow::deviceSize() const {
     const qreal ratio = devicePixelRatioF();
-    QImage picture(qCeil(width() * ratio), qCeil(height() * ratio), QImage::Format_RGB32);
-    picture.setDevicePixelRatio(ratio);
+    return QSize(qCeil(width() * ratio), qCeil(height() * ratio));
+}
+
+QImage BuddyWindow::windowPicture() {
+    QImage picture(deviceSize(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(devicePixelRatioF());
     picture.fill(KeyColour);
     QPainter painter(&picture);
     painter.drawImage(0, 0, shownImage());
@@ -149,9 +153,7 @@ bool BuddyWindow::showAsBackground() {
         stopBackground();
         return false;
     }
-    const qreal ratio = devicePixelRatioF();
-    const QSize size(qCeil(width() * ratio), qCeil(height() * ratio));
-    if (!background_->show(static_cast<std::uint32_t>(internalWinId()), image_.cacheKey(), size,
+    if (!background_->show(static_cast<std::uint32_t>(internalWinId()), image_.cacheKey(), deviceSize(),
                            [this] { return windowPicture(); })) {
         stopBackground();
         return false;

@@ -68,6 +68,8 @@ private:
     void applyShape();
     // The picture at the screen's scale, as it is drawn.
     const QImage& shownImage();
+    // The window's size in the screen's pixels.
+    QSize deviceSize() const;
     // The whole window as painted, at the screen's scale.
     QImage windowPicture();
     bool showAsBackground();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "TitleList.h"
+
 #include "platform/Desktop.h"
 
 #include <cstdint>
-
-class QListWidget;
 
 namespace mallowkin::MdlMain {
 
@@ -17,9 +17,9 @@ void Breathe();
 
 // Fills `list` with the titles of the application windows, in enumeration order, each item
 // holding its window's id; returns the number of items.
-std::int16_t ListTopLevelWindows(QListWidget* list);
+std::int16_t ListTopLevelWindows(TitleList& list);
 // One step of the listing; always true, so that every window is looked at.
-bool CollectWindowTitle(const platform::DesktopWindow& window, QListWidget* list);
+bool CollectWindowTitle(const platform::DesktopWindow& window, TitleList& list);
 
 // Seats the buddy on the top edge of the foreground window. Reports as "Lock to window".
 void LockToWindow();

@@ -8,7 +8,6 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QListWidget>
 #include <QWindow>
 
 #include <cmath>
@@ -47,7 +46,9 @@ FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Mallowkin")) {
     lbl_title->setGeometry(px(-60), 0, px(2745), px(3255));
     lbl_title->setAttribute(Qt::WA_TranslucentBackground);
 
-    LblTime = new QLabel(QStringLiteral("12 PM"), this);
+    // No text until the chime shows one: the first text given to a label wakes the toolkit's
+    // accessibility bridge, a round trip to the session bus that start-up need not wait for.
+    LblTime = new QLabel(this);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(11.25);
     font.setBold(true);
@@ -61,16 +62,6 @@ FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Mallowkin")) {
     LblTime->setGeometry(0, 0, px(735), px(225));
     LblTime->hide();
     setShapedLabel(LblTime);
-
-    Picture1 = new QWidget(this);
-    Picture1->hide();
-    List1 = new QListWidget(Picture1);
-    const char* captions[] = {"Timer controlling window docking",    "Timer controlling hourly chime",
-                              "Timer controlling error checking",    "Timer controlling the floating",
-                              "Timer controlling random animations", "Timer controlling the breathing",
-                              "Timer controlling the blinking"};
-    for (const char* caption : captions)
-        new QLabel(QString::fromLatin1(caption), Picture1);
 
     Tmr_WindowDock.onTimer([this] { Tmr_WindowDock_Timer(); });
     Tmr_Chime.onTimer([this] { Tmr_Chime_Timer(); });

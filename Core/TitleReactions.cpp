@@ -6,22 +6,20 @@
 
 #include "platform/Random.h"
 
-#include <QListWidget>
-
 #include <cmath>
 
 namespace mallowkin {
 
-std::int16_t MdlMain::ListTopLevelWindows(QListWidget* list) {
-    list->clear();
+std::int16_t MdlMain::ListTopLevelWindows(TitleList& list) {
+    list.clear();
     for (const platform::DesktopWindow& window : platform::Desktop::get().topLevelWindows()) {
         if (!CollectWindowTitle(window, list))
             break;
     }
-    return static_cast<std::int16_t>(list->count());
+    return static_cast<std::int16_t>(list.count());
 }
 
-bool MdlMain::CollectWindowTitle(const platform::DesktopWindow& window, QListWidget* list) {
+bool MdlMain::CollectWindowTitle(const platform::DesktopWindow& window, TitleList& list) {
     // Only these three of our windows are left out; the others count like anyone's.
     switch (ownWindow(window.id)) {
     case OwnWindow::Buddy:
@@ -42,8 +40,7 @@ bool MdlMain::CollectWindowTitle(const platform::DesktopWindow& window, QListWid
         title.chop(1);
     if (title.isEmpty())
         return true;
-    auto* item = new QListWidgetItem(title, list);
-    item->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(window.id));
+    list.add({title, window.id});
     return true;
 }
 
@@ -54,9 +51,8 @@ void FrmMain::Tmr_Rnd_Timer() {
     const int count = MdlMain::ListTopLevelWindows(List1);
     // A sound waits with events running; a new start-up may replace the words meanwhile.
     const QStringList words = MdlMain::BuddyWords;
-    for (int i = 0; i < count && i < List1->count(); ++i) {
-        List1->setCurrentRow(i);
-        const QString title = List1->currentItem()->text();
+    for (int i = 0; i < count && i < List1.count(); ++i) {
+        const QString title = List1.item(i).title;
         for (const QString& word : words) {
             if (!title.contains(word, Qt::CaseSensitive))
                 continue;

@@ -4,8 +4,6 @@
 #include "FrmMenu.h"
 #include "FrmSettings.h"
 
-#include <QListWidget>
-
 using namespace mallowkin;
 
 namespace {
@@ -20,10 +18,10 @@ platform::DesktopWindow window(platform::WindowId id, QString title) {
     return w;
 }
 
-QStringList listed(QListWidget* list) {
+QStringList listed(const TitleList& list) {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
+    for (int i = 0; i < list.count(); ++i)
+        out << list.item(i).title;
     return out;
 }
 
@@ -71,8 +69,8 @@ TEST(TitleScan, ListsOnlyShownUnownedOrAppWindowsWithATitleAndNotTheBuddyAboutOr
                                               "owned tool asking for the task list", QString(255, 'a'),
                                               QString(254, 'x'), "Options"}))
         << "255 characters at most, and never half a character pair";
-    EXPECT_EQ(frm.List1->item(0)->data(Qt::UserRole).toULongLong(), 0x500001u);
-    EXPECT_EQ(frm.List1->item(5)->data(Qt::UserRole).toULongLong(), id(FrmSettings::load()));
+    EXPECT_EQ(frm.List1.item(0).window, 0x500001u);
+    EXPECT_EQ(frm.List1.item(5).window, id(FrmSettings::load()));
 
     // The list is emptied before each scan.
     rt.fakes.desktop.windows.resize(1);
@@ -114,7 +112,7 @@ TEST(TitleScan, EachWindowAndWordItHoldsDrawsItsOwnOneInThirtyChance) {
         EXPECT_EQ(rt.fakes.random.left(), 1u) << "draws taken: " << c.draws_taken;
         EXPECT_EQ(rt.fakes.sound.starts[ani] - before, c.sounds);
         EXPECT_EQ(rt.fakes.random.reseeds(), reseeds + 1);
-        EXPECT_EQ(frm.List1->count(), 3);
+        EXPECT_EQ(frm.List1.count(), 3);
         rt.fakes.random.next();
     }
     EXPECT_EQ(rt.fakes.tray.calls, std::vector<QString>(std::size(cases), "modify"))

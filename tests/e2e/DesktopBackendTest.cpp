@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QListWidget>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -191,11 +190,11 @@ TEST(X11Desktop, ReadsOtherProgramsWindowsAsTheBuddyNeedsThem) {
         const auto* m = find(now, idOf(later));
         return m && !m->visible;
     }));
-    QListWidget list;
-    mallowkin::MdlMain::ListTopLevelWindows(&list);
+    mallowkin::TitleList list;
+    mallowkin::MdlMain::ListTopLevelWindows(list);
     QStringList titles;
     for (int i = 0; i < list.count(); ++i)
-        titles << list.item(i)->text();
+        titles << list.item(i).title;
     EXPECT_TRUE(titles.contains("Notes - Trigger")) << titles.join(", ").toStdString();
     EXPECT_TRUE(titles.contains(QString::fromUtf8("Plain \xC3\xA9t\xC3\xA9")));
     for (const char* left : {"Palette", "Owned dialog", "Minimised later"})

@@ -47,7 +47,11 @@ void IniSettingsStore::write(const QString& app, const QString& section, const Q
     const QString file = fileOf(app);
     refuseIrregular(file);
     QSettings settings(file, QSettings::IniFormat);
-    settings.setValue(section + QLatin1Char('/') + key, value);
+    const QString path = section + QLatin1Char('/') + key;
+    // A value already stored as it stands leaves the file alone: no rewrite, no wait for the disk.
+    if (settings.contains(path) && settings.value(path).toString() == value)
+        return;
+    settings.setValue(path, value);
     // On disk now, so that nothing is lost if the program ends straight after.
     settings.sync();
     if (settings.status() != QSettings::NoError)

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using platform::fake::FakePlatform;
 
 TEST(SettingsStore, ValuesRoundTripAndReachTheUsersIniFileAtOnce) {
@@ -21,6 +23,28 @@ TEST(SettingsStore, ValuesRoundTripAndReachTheUsersIniFileAtOnce) {
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.contains("[Form]\nLeft=4500")) << text.toStdString();
     EXPECT_TRUE(text.contains("[Dock]\nFree=False")) << text.toStdString();
+}
+
+TEST(SettingsStore, AValueStoredAsItStandsLeavesTheFileAlone) {
+    FakePlatform fakes;
+    auto& store = platform::SettingsStore::get();
+    const std::string file = (fakes.settings.root() + "/Mallowkin/Mallowkin.ini").toStdString();
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    store.write("Mallowkin", "Misc", "Float", "False");
+    const auto written = inode();
+    ASSERT_NE(written, 0u);
+    store.write("Mallowkin", "Misc", "Float", "False");
+    EXPECT_EQ(inode(), written) << "the same value again: not rewritten";
+    store.write("Mallowkin", "Misc", "Chime", "");
+    EXPECT_NE(inode(), written) << "a key not stored yet is written, even empty";
+    const auto withChime = inode();
+    store.write("Mallowkin", "Misc", "Float", "True");
+    EXPECT_NE(inode(), withChime) << "a changed value is written";
+    EXPECT_EQ(store.read("Mallowkin", "Misc", "Float", "?"), "True");
+    EXPECT_EQ(store.read("Mallowkin", "Misc", "Chime", "?"), "");
 }
 
 TEST(SettingsStore, RealStoreLivesUnderXdgConfigHome) {
@@ -49,8 +73,9 @@ TEST(Dialogs, FakeRecordsAndAnswersFromItsScript) {
     FakePlatform fakes;
     fakes.dialogs.answer(platform::MessageAnswer::No);
     auto& dialogs = platform::Dialogs::get();
-    EXPECT_EQ(dialogs.messageBox("Sure?", "New?", platform::MessageIcon::Question, platform::MessageButtons::YesNo),
-              platform::MessageAnswer::No);
+    EXPECT_EQ(
+        dialogs.messageBox("Sure?", "New?", platform::MessageIcon::Question, platform::MessageButtons::YesNo),
+        platform::MessageAnswer::No);
     EXPECT_EQ(dialogs.openFile({"Open", "All|*.*", ""}), std::nullopt);
     ASSERT_EQ(fakes.dialogs.shown.size(), 2u);
     EXPECT_EQ(fakes.dialogs.shown[0].title, "New?");

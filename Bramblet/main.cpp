@@ -1,10 +1,12 @@
 #include "MdlMain.h"
 
+#include "platform/FreedMemory.h"
 #include "platform/ProgramInfo.h"
 #include "platform/RealPlatform.h"
 #include "platform/x11/X11Session.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -28,5 +30,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installRealPlatform();
     bramblet::MdlMain::Startup();
+    // What start-up freed goes back to the system once the buddy is on the screen.
+    QTimer::singleShot(0, [] { platform::releaseFreedMemory(); });
     return QApplication::exec();
 }

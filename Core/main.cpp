@@ -1,11 +1,13 @@
 #include "FrmMenu.h"
 #include "MdlMain.h"
 
+#include "platform/FreedMemory.h"
 #include "platform/ProgramInfo.h"
 #include "platform/RealPlatform.h"
 #include "platform/x11/X11Session.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -49,5 +51,7 @@ int main(int argc, char** argv) {
     // The context menu and the windows it opens join the runtime before it starts.
     mallowkin::FrmMenu::connectToRuntime();
     mallowkin::MdlMain::Startup(commandLine(argc, argv));
+    // What start-up freed goes back to the system once the buddy is on the screen.
+    QTimer::singleShot(0, [] { platform::releaseFreedMemory(); });
     return QApplication::exec();
 }

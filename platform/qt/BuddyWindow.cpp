@@ -159,6 +159,9 @@ bool BuddyWindow::showAsBackground() {
         return false;
     }
     onBackground_ = true;
+    // The server holds the picture now: the full-colour copy is made again only when painted.
+    deviceImage_ = QImage();
+    deviceImageOf_ = 0;
     return true;
 }
 

@@ -47,8 +47,12 @@ running() { [ -d "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev
 not_running() { ! running "$1"; }
 
 # sound_libraries PID: the sound libraries the process maps (SDL, the audio server's client, the
-# decoders), one a line; fails when there is none.
-sound_libraries() { grep -oE '[^/]*lib(SDL2|pulse|sndfile|mpg123|FLAC|vorbis|opus)[^ ]*$' "/proc/$1/maps" | sort -u | grep .; }
+# decoders) on one line; fails when there is none.
+sound_libraries() {
+    local found
+    found=$(grep -oE '[^/]*lib(SDL2|pulse|sndfile|mpg123|FLAC|vorbis|opus)[^ ]*$' "/proc/$1/maps" | sort -u | tr '\n' ' ')
+    [ -n "$found" ] && echo "$found"
+}
 
 # stage_mallowkin MALLOWKIN E2E_TOOL: a program folder "$work/prog" (also in `prog`) holding
 # Mallowkin, the sound player beside it and the buddy module TestBuddy.exe, a script that copies

@@ -48,11 +48,15 @@ private:
 
     std::string program_;
     std::vector<std::string> arguments_;
-    std::set<std::string> devices_; // open here, in the player or to be opened in the next one
-    int socket_ = -1;               // to the player; -1 while none runs
+    // Open here: in the player, or to be opened in the next one.
+    std::set<std::string> devices_;
+    // To the player; -1 while none runs.
+    int socket_ = -1;
     long player_ = 0;
-    bool unavailable_ = false;      // the player cannot be started: sound is a quiet no-op
-    std::map<long, std::unique_ptr<Watch>> running_; // players not yet reaped
+    // The player cannot be started: sound is a quiet no-op.
+    bool unavailable_ = false;
+    // Players not yet reaped.
+    std::map<long, std::unique_ptr<Watch>> running_;
 };
 
 } // namespace platform

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -46,10 +45,9 @@ TEST(PlayerLoop, CarriesOutEachLineAsItCompletesAndEndsWithItsInput) {
     // A line may come in parts; a quote inside a path spoils the line.
     EXPECT_GT(channel.write("open " + a + "\nplay " + a.substr(0, 5)), 0);
     EXPECT_GT(channel.write(a.substr(5) + "\nopen " + b + "\nplay \"" + b + "\"\n"), 0);
-    std::thread player([&] { player::runPlayer(channel.player, sound); });
     ::close(channel.buddy);
     channel.buddy = -1;
-    player.join(); // ends when the writer has gone, with a sound still playing
+    player::runPlayer(channel.player, sound); // ends when the writer has gone, a sound still playing
     EXPECT_TRUE(sound.isPlaying(dir.file("a.wav")));
     EXPECT_FALSE(sound.isPlaying(dir.file("b.wav"))) << "\"\"path\"\" is no command";
 }
@@ -62,8 +60,7 @@ TEST(PlayerLoop, LeavesOnceQuietAndTheWriterLearnsOfIt) {
     Channel channel;
     const std::string a = "\"" + dir.file("a.wav") + "\"";
     EXPECT_GT(channel.write("open " + a + "\nplay " + a + "\n"), 0);
-    std::thread player([&] { player::runPlayer(channel.player, sound); });
-    player.join(); // ends by itself once the sound has played and 100 ms went by
+    player::runPlayer(channel.player, sound); // ends once the sound has played and 100 ms went by
     EXPECT_FALSE(sound.audioOpen());
     errno = 0;
     EXPECT_LT(channel.write("play " + a + "\n"), 0) << "a command after the end is not lost silently";

@@ -195,7 +195,7 @@ std::string resolveInFolders(const ProgramFolders& folders, std::string_view lit
     }
     if (first == "Credits.txt" || first == "About.mp3")
         return checkedPrivateFolder(folders.temp) + path;
-    if (first == "Extractor")
+    if (first == "Extractor" || first == "SoundPlayer")
         return folders.helpers + path;
     return folders.data + path;
 }

@@ -16,7 +16,7 @@ namespace platform {
 struct ProgramFolders {
     bool portable = true;
     std::string program;  // holds the running program file
-    std::string helpers;  // the helper programs started by the others (Extractor)
+    std::string helpers;  // the helper programs started by the others (Extractor, SoundPlayer)
     std::string data;     // installed, read only: buddy modules, Bramblet's pictures and sounds
     std::string userData; // the user's own: Buddies/ with their modules and the unpacked buddy
     std::string state;    // Debug.log

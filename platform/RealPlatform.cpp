@@ -1,6 +1,8 @@
 #include "RealPlatform.h"
 
+#include "NativePath.h"
 #include "posix/MersenneRandom.h"
+#include "posix/PlayerSound.h"
 #include "posix/PosixProcess.h"
 #include "qt/IniSettingsStore.h"
 #include "qt/QtDialogs.h"
@@ -8,7 +10,6 @@
 #include "qt/QtTrayIcon.h"
 #include "qt/SystemClock.h"
 #include "qt/XdgStartupList.h"
-#include "sdl/SdlSound.h"
 #include "x11/X11Desktop.h"
 #include "x11/XkbKeyboardIndicators.h"
 
@@ -30,7 +31,7 @@ void installRealPlatform() {
     Dialogs::install(std::make_unique<QtDialogs>());
     StartupList::install(std::make_unique<XdgStartupList>());
     Shell::install(std::make_unique<QtShell>());
-    Sound::install(std::make_unique<SdlSound>());
+    Sound::install(std::make_unique<PlayerSound>(inProgramFolder("SoundPlayer")));
     Desktop::install(std::make_unique<X11Desktop>());
     TrayIcon::install(std::make_unique<QtTrayIcon>());
     KeyboardIndicators::install(std::make_unique<XkbKeyboardIndicators>());

@@ -26,7 +26,8 @@ struct MediaCommand {
     bool operator==(const MediaCommand&) const = default;
 };
 
-// Splits "play \"/a b/c.wav\""; nothing when the string has no verb or no quoted device.
+// Splits "play \"/a b/c.wav\""; nothing when the string has no verb or no quoted device, when a
+// quote follows the device (a path with a quote in it), or when it holds a line break or a NUL.
 std::optional<MediaCommand> parseMediaCommand(std::string_view command);
 
 // Result codes of sendString.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Bramblet on a real desktop: she opens at her saved place, shows exactly her picture with the
 # desktop behind her wherever the picture is key green, stays above other windows and out of
-# the task list, and when the window manager closes her window she saves her place and ends.
+# the task list, plays her opening sound in her sound player, and when the window manager closes
+# her window she saves her place and ends, and so does her sound player.
 # Runs inside tests/e2e/desktop-session.sh, which provides the X server, openbox and fresh
 # home, configuration and runtime folders.
 # Usage: bramblet-e2e.sh DIST_DIR [SHOT_DIR]   (SHOT_DIR keeps the screenshots)
@@ -18,7 +19,7 @@ on_fail() {
 
 # The program folder as staged, and a user whose Bramblet last stood at (3000, 1500) twips.
 mkdir -p "$work/prog" "$XDG_CONFIG_HOME/Bramblet"
-cp -p "$dist/Bramblet" "$work/prog/"
+cp -p "$dist/Bramblet" "$dist/SoundPlayer" "$work/prog/"
 cp -rp "$dist/Images" "$dist/Sounds" "$work/prog/"
 settings=$XDG_CONFIG_HOME/Bramblet/Bramblet.ini
 printf '[Form]\nLeft=3000\nTop=1500\n' >"$settings"
@@ -30,7 +31,7 @@ export SDL_AUDIODRIVER=dummy
 # What the desktop shows where she will stand, before she is there.
 import -window root -crop 105x140+200+100 +repage "$work/desktop.png"
 
-"$work/prog/Bramblet" >"$work/bramblet.log" 2>&1 &
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$work/prog/Bramblet" >"$work/bramblet.log" 2>&1 &
 pid=$!
 pids+=("$pid")
 buddy_window() { window_of "$pid" 105 140; }
@@ -74,6 +75,12 @@ done
 green=$("$IM" "$work/shot.png" -fill black +opaque '#00ff00' -fill white -opaque '#00ff00' -format '%[fx:int(mean*w*h+0.5)]' info:)
 [ "$green" -eq 0 ] || fail "$green key-green pixels show on the screen"
 
+# Her opening sound plays in her sound player, which she started: she keeps no sound library.
+sounded() { [ "$(tr -d '\000' <"$work/audio.raw" | head -c 16 | wc -c)" -gt 0 ]; }
+wait_for 100 sounded || fail "her opening sound did not play"
+! sound_libraries "$pid" || fail "she maps $(sound_libraries "$pid")"
+players=$(cat /proc/"$pid"/task/*/children)
+
 # The window manager moves her, then closes her window (wmctrl asks openbox to, as its close
 # button would): she saves the new place and ends.
 at() { [ "$(client "$win")" = "$1 $2" ]; }
@@ -90,6 +97,9 @@ wait "$pid" || status=$?
 took=$((($(date +%s%N) - start) / 1000000))
 [ "$status" -eq 0 ] || fail "she ended with status $status"
 [ "$took" -ge 2000 ] || fail "she ended after $took ms, before her goodbye could play"
+for player in $players; do
+    wait_for 50 not_running "$player" || fail "her sound player $player outlived her"
+done
 grep -qx 'Left=4500' "$settings" || fail "Left was not saved as 4500"
 grep -qx 'Top=3000' "$settings" || fail "Top was not saved as 3000"
 

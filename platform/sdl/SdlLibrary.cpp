@@ -22,7 +22,13 @@ template <typename F> bool resolve(F& function, const char* name, std::string& e
 
 // Loads SDL_mixer, which brings SDL itself, and takes every call from it; empty on success.
 std::string load() {
-    handle = dlopen(MixerLibrary, RTLD_NOW | RTLD_LOCAL);
+    int flags = RTLD_NOW | RTLD_LOCAL;
+#ifdef MK_KEEP_SOUND_LIBRARY
+    // The leak checker reads the library's allocations at the end of the process; the library
+    // must still be mapped then for its own to be told from ours.
+    flags |= RTLD_NODELETE;
+#endif
+    handle = dlopen(MixerLibrary, flags);
     if (!handle) {
         const char* why = dlerror();
         return why ? why : "the sound library cannot be loaded";

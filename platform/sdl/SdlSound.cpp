@@ -2,8 +2,6 @@
 
 #include "SdlLibrary.h"
 
-#include <QTimer>
-
 #include <algorithm>
 #include <cctype>
 
@@ -19,7 +17,8 @@ bool isMp3(const std::string& path) {
 }
 } // namespace
 
-SdlSound::SdlSound(int idleCloseMs) : idleCloseMs_(idleCloseMs) {}
+SdlSound::SdlSound(int idleCloseMs)
+    : idleClose_(idleCloseMs), idleDeadline_(std::chrono::steady_clock::now() + idleClose_) {}
 
 SdlSound::~SdlSound() {
     if (audio_ == Audio::Open)
@@ -67,6 +66,7 @@ void SdlSound::releaseAudio() {
 }
 
 int SdlSound::sendString(std::string_view command) {
+    idleDeadline_ = std::chrono::steady_clock::now() + idleClose_;
     const auto parsed = parseMediaCommand(command);
     if (!parsed)
         return mci::BadCommand;
@@ -114,7 +114,6 @@ int SdlSound::open(const std::string& path) {
 }
 
 int SdlSound::play(const std::string& path, Device& device) {
-    closeAudioWhenIdle();
     // A device let go for quiet decodes its file again.
     if (!device.chunk && !device.music && !decode(path, device))
         return mci::CannotOpen;
@@ -126,23 +125,17 @@ int SdlSound::play(const std::string& path, Device& device) {
     return device.channel >= 0 ? mci::Ok : mci::NoDevice;
 }
 
-void SdlSound::closeAudioWhenIdle() {
-    if (!idle_) {
-        idle_ = std::make_unique<QTimer>();
-        QObject::connect(idle_.get(), &QTimer::timeout, [this] {
-            if (audio_ != Audio::Open)
-                return;
-            const SdlApi* sdl = library_->api();
-            if (sdl->Playing(-1) > 0 || sdl->PlayingMusic()) {
-                idle_->start(idleCloseMs_);
-                return;
-            }
-            releaseAudio();
-            audio_ = Audio::Idle;
-        });
-        idle_->setSingleShot(true);
+bool SdlSound::releaseWhenQuiet() {
+    if (audio_ != Audio::Open)
+        return true;
+    const SdlApi* sdl = library_->api();
+    if (sdl->Playing(-1) > 0 || sdl->PlayingMusic()) {
+        idleDeadline_ = std::chrono::steady_clock::now() + idleClose_;
+        return false;
     }
-    idle_->start(idleCloseMs_);
+    releaseAudio();
+    audio_ = Audio::Idle;
+    return true;
 }
 
 void SdlSound::stop(Device& device) {

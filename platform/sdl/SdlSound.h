@@ -2,11 +2,10 @@
 
 #include "../Sound.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
-
-class QTimer;
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -19,13 +18,23 @@ class SdlLibrary;
 // and mixed on their own channels; MP3 files stream through the one music stream. The sound
 // library and the audio device are taken at the first "open"; when there is no device, every
 // command is a quiet no-op. An open device keeps a mixing thread awake and the library and the
-// decoded sounds hold megabytes, so once nothing has played for `idleCloseMs` all of them are let
-// go: the open devices stay open and their files are decoded again by their next "play".
+// decoded sounds hold megabytes, so once nothing has played for `idleCloseMs` all of them can be
+// let go: the open devices stay open and their files are decoded again by their next "play".
+// No toolkit: the owner's own event loop keeps the idle time (idleDeadline, releaseWhenQuiet).
 class SdlSound : public Sound {
 public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
     explicit SdlSound(int idleCloseMs = 5000);
     ~SdlSound() override;
     int sendString(std::string_view command) override;
+
+    // The idle time after the last command: from then on the owner calls releaseWhenQuiet().
+    TimePoint idleDeadline() const { return idleDeadline_; }
+    // Lets go of the library, the audio device and the decoded sounds when nothing plays, and
+    // returns true (also when none of them is held). While a sound still plays, it moves the
+    // deadline on by the idle time and returns false.
+    bool releaseWhenQuiet();
 
     // Whether the device is still playing; for tests and the debug snapshot.
     bool isPlaying(const std::string& path) const;
@@ -47,10 +56,9 @@ private:
     int play(const std::string& path, Device& device);
     void stop(Device& device);
     void close(const std::string& path);
-    void closeAudioWhenIdle();
 
-    int idleCloseMs_;
-    std::unique_ptr<QTimer> idle_;
+    std::chrono::milliseconds idleClose_;
+    TimePoint idleDeadline_;
     std::unique_ptr<SdlLibrary> library_;
 
     // Idle: was open and was let go for quiet; the next "open" or "play" takes it again.

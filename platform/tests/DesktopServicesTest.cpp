@@ -1,15 +1,11 @@
 #include "TempFolder.h"
 
-#include "platform/Sound.h"
 #include "platform/VbError.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/posix/PosixProcess.h"
 #include "platform/qt/SystemClock.h"
-#include "platform/sdl/SdlSound.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,20 +22,6 @@ QCoreApplication& app() {
     static char* argv[] = {name, nullptr};
     static QCoreApplication instance(argc, argv);
     return instance;
-}
-
-// A mono 8-bit WAV of `ms` milliseconds of a square wave at 8 kHz.
-std::string wav(int ms) {
-    const std::uint32_t samples = 8u * static_cast<std::uint32_t>(ms);
-    auto u32 = [](std::uint32_t v) {
-        return std::string{char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char(v >> 24)};
-    };
-    auto u16 = [](std::uint16_t v) { return std::string{char(v & 0xff), char(v >> 8)}; };
-    std::string data;
-    for (std::uint32_t i = 0; i < samples; ++i)
-        data.push_back(static_cast<char>((i / 8) % 2 ? 0xC0 : 0x40));
-    return "RIFF" + u32(36 + samples) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) +
-           u16(1) + u16(8) + "data" + u32(samples) + data;
 }
 
 // The real clock and process backends for one test, over the fakes.
@@ -68,96 +50,6 @@ TEST(SystemClock, ATimerSourceTicksFirstAfterItsOwnDelayThenAtItsInterval) {
     ASSERT_EQ(at.size(), 2u);
     EXPECT_LT(at[0] - start, 800u) << "the first tick after its own delay, not a whole interval";
     EXPECT_GE(at[1] - at[0], 990u) << "then the full interval";
-}
-
-TEST(MediaCommand, SplitsVerbAndQuotedDevice) {
-    using platform::MediaCommand;
-    struct Case {
-        const char* text;
-        std::optional<MediaCommand> parsed;
-    } cases[] = {
-        {"play \"/a b/c.wav\"", MediaCommand{"play", "/a b/c.wav"}},
-        {"CLOSE \"/x.wav\"", MediaCommand{"close", "/x.wav"}},
-        {"  open   \"/x.mp3\" type mpegvideo", MediaCommand{"open", "/x.mp3"}},
-        {"play /x.wav", std::nullopt},
-        {"play \"/x.wav", std::nullopt},
-        {"play \"\"", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform::parseMediaCommand(c.text), c.parsed) << c.text;
-}
-
-TEST(SdlSound, DevicesAreFilesThatOverlapRestartAndStaySilentWhenMissing) {
-    TempFolder dir;
-    dir.write("a.wav", wav(3000));
-    dir.write("b.wav", wav(3000));
-    dir.write("bad.wav", "not a sound at all");
-    const std::string a = dir.file("a.wav"), b = dir.file("b.wav");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::SdlSound sound;
-    auto send = [&](const std::string& s) { return sound.sendString(s); };
-
-    ASSERT_EQ(send("open \"" + a + "\""), platform::mci::Ok);
-    EXPECT_EQ(send("play \"" + a + "\""), platform::mci::Ok);
-    EXPECT_EQ(send("open \"" + b + "\""), platform::mci::Ok);
-    EXPECT_EQ(send("play \"" + b + "\""), platform::mci::Ok);
-    EXPECT_TRUE(sound.isPlaying(a));
-    EXPECT_TRUE(sound.isPlaying(b)) << "two files sound at the same time";
-
-    EXPECT_EQ(send("close \"" + a + "\""), platform::mci::Ok);
-    EXPECT_FALSE(sound.isPlaying(a));
-    EXPECT_TRUE(sound.isPlaying(b));
-    EXPECT_EQ(send("open \"" + a + "\""), platform::mci::Ok);
-    EXPECT_EQ(send("play \"" + a + "\""), platform::mci::Ok);
-    EXPECT_TRUE(sound.isPlaying(a)) << "close + open + play starts it again";
-
-    EXPECT_EQ(send("stop \"" + b + "\""), platform::mci::Ok);
-    EXPECT_FALSE(sound.isPlaying(b));
-
-    EXPECT_EQ(send("open \"" + dir.file("missing.wav") + "\""), platform::mci::CannotOpen);
-    EXPECT_EQ(send("play \"" + dir.file("missing.wav") + "\""), platform::mci::NotOpen);
-    EXPECT_EQ(send("open \"" + dir.file("bad.wav") + "\""), platform::mci::CannotOpen);
-    EXPECT_EQ(send("seek \"" + a + "\" to start"), platform::mci::BadCommand);
-}
-
-TEST(SdlSound, TheAudioDeviceClosesWhenQuietAndComesBackForTheNextSound) {
-    app();
-    TempFolder dir;
-    dir.write("a.wav", wav(100));
-    const std::string a = "\"" + dir.file("a.wav") + "\"";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::SdlSound sound(150);
-    EXPECT_FALSE(platform::SdlSound::libraryLoaded()) << "no sound library before the first sound";
-    ASSERT_EQ(sound.sendString("open " + a), platform::mci::Ok);
-    ASSERT_EQ(sound.sendString("play " + a), platform::mci::Ok);
-    EXPECT_TRUE(sound.audioOpen());
-    EXPECT_TRUE(platform::SdlSound::libraryLoaded());
-    auto runEvents = [](int ms) {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
-    runEvents(600);
-    EXPECT_FALSE(sound.audioOpen()) << "closed once the sound had ended and nothing followed";
-    EXPECT_FALSE(platform::SdlSound::libraryLoaded()) << "the library and the decoded sound go too";
-    EXPECT_EQ(sound.sendString("stop " + a), platform::mci::Ok);
-    EXPECT_EQ(sound.sendString("play " + a), platform::mci::Ok);
-    EXPECT_TRUE(sound.audioOpen());
-    EXPECT_TRUE(sound.isPlaying(dir.file("a.wav")));
-}
-
-TEST(SdlSound, WithoutAnAudioDeviceEveryCommandIsAQuietNoOp) {
-    TempFolder dir;
-    dir.write("a.wav", wav(100));
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    {
-        platform::SdlSound sound;
-        EXPECT_EQ(sound.sendString("open \"" + dir.file("a.wav") + "\""), platform::mci::NoDevice);
-        EXPECT_EQ(sound.sendString("play \"" + dir.file("a.wav") + "\""), platform::mci::NoDevice);
-        EXPECT_FALSE(sound.isPlaying(dir.file("a.wav")));
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST(PosixProcess, StartsWithAnArgumentListAndReportsHowItEnded) {

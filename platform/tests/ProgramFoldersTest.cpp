@@ -126,6 +126,7 @@ TEST(ProgramFolders, PathsGoToTheFolderOfTheirKind) {
         {"\\Credits.txt", "run/Credits.txt"},
         {"\\About.mp3", "run/About.mp3"},
         {"Extractor", "libexec/Extractor"},
+        {"SoundPlayer", "libexec/SoundPlayer"},
         {"/Images/Blink/0.gif", "share/Images/Blink/0.gif"},
         {"/Sounds/chime.wav", "share/Sounds/chime.wav"},
     };

@@ -46,13 +46,22 @@ wait_for() {
 running() { [ -d "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
 not_running() { ! running "$1"; }
 
+# sound_libraries PID: the sound libraries the process maps (SDL, the audio server's client, the
+# decoders) on one line; fails when there is none.
+sound_libraries() {
+    local found
+    found=$(grep -oE '[^/]*lib(SDL2|pulse|sndfile|mpg123|FLAC|vorbis|opus)[^ ]*$' "/proc/$1/maps" | sort -u | tr '\n' ' ')
+    [ -n "$found" ] && echo "$found"
+}
+
 # stage_mallowkin MALLOWKIN E2E_TOOL: a program folder "$work/prog" (also in `prog`) holding
-# Mallowkin and the buddy module TestBuddy.exe, a script that copies the test buddy's files into
-# Buddies/ when started with -Extract; and the settings folder.
+# Mallowkin, the sound player beside it and the buddy module TestBuddy.exe, a script that copies
+# the test buddy's files into Buddies/ when started with -Extract; and the settings folder.
 stage_mallowkin() {
     prog="$work/prog"
     mkdir -p "$prog/Buddies" "$XDG_CONFIG_HOME/Mallowkin"
     cp "$1" "$prog/Mallowkin"
+    cp "$(dirname "$1")/SoundPlayer" "$prog/"
     "$2" make-buddy "$work/fixture"
     cat >"$prog/Buddies/TestBuddy.exe" <<EOS
 #!/bin/sh

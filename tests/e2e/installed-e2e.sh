@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Mallowkin installed under a read-only prefix, on a real desktop (run inside desktop-session.sh),
 # started by a user with a fresh home: the default buddy shows, unpacked into the user's data
-# folder; "debug" writes Debug.log in the user's state folder; Change Buddy lists the installed
+# folder, and its opening sound plays through the installed sound player; "debug" writes Debug.log in the user's state folder; Change Buddy lists the installed
 # buddy and one in the user's Buddies folder, and switching to each works; Bramblet shows her
 # pictures from the prefix; and the prefix is exactly as installed afterwards (a listing of
 # names, kinds, modes, sizes and times).
@@ -28,6 +28,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 listing() { (cd "$prefix" && find . -printf '%p %y %m %s %T@ %l\n' | LC_ALL=C sort); }
 for program in Mallowkin Builder Bramblet; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
+done
+for program in Extractor SoundPlayer; do
+    [ -x "$prefix/libexec/mallowkin/$program" ] || fail "libexec/mallowkin/$program is not installed"
 done
 [ -f "$prefix/share/mallowkin/Buddies/Ravenelle.exe" ] || fail "the default buddy is not installed"
 chmod -R a-w "$prefix"
@@ -59,12 +62,16 @@ shown_windows() { xdotool search --onlyvisible --class Mallowkin 2>/dev/null | w
 unpacked() { cmp -s "$own/Settings.ini" "$1"; }
 
 echo "== the default buddy from the prefix, unpacked into the user's folder"
+audio="$work/runtime/audio.raw"
 env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$work/runtime" \
-    QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+    QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" \
     "${as_user[@]}" "$prefix/bin/Mallowkin" debug >>"$log" 2>&1 &
 pid=$!
 pids+=($pid)
 wait_for 200 buddy_window || fail "no buddy window"
+# The opening sound, played by the sound player from libexec/mallowkin/.
+sounded() { [ "$(tr -d '\000' <"$audio" | head -c 16 | wc -c)" -gt 0 ]; }
+wait_for 100 sounded || fail "the opening sound did not play"
 wait_for 100 unpacked "$prefix/share/mallowkin/Buddies/Ravenelle.ini" || fail "Ravenelle was not unpacked into $own"
 [ -f "$own/Images/Normal/Blink/0.gif" ] || fail "no pictures in the user's Buddies folder"
 wait_for 100 test -s "$state/Debug.log" || fail "no Debug.log in the state folder $state"

@@ -3,7 +3,8 @@
 # buddy module is a script that copies a test buddy into Buddies/. Shows that the window is mapped
 # at the saved place and see-through where its picture is pure green, that "debug" writes a
 # Debug.log with the seven timers, that the tray icon shows and opens the buddy's menu, that a
-# second start ends at once, that a sound really plays through SDL2_mixer, and that closing the
+# second start ends at once, that a sound really plays through SDL2_mixer (in the sound player,
+# never loaded into the buddy), and that closing the
 # window through the window manager or ending the program with SIGTERM saves its place.
 # Usage: mallowkin-e2e.sh MALLOWKIN E2E_TOOL
 set -euo pipefail
@@ -90,6 +91,8 @@ grep -q "Error generated" "$prog/Debug.log" && fail "Debug.log reports an error"
 echo "== the open sound played through SDL2_mixer"
 wait_for 50 test -s "$work/audio.raw" || fail "no audio output"
 [ "$(tr -d '\000' <"$work/audio.raw" | head -c 16 | wc -c)" -gt 0 ] || fail "only silence came out"
+# Played by the sound player: the buddy itself keeps no sound library.
+! sound_libraries "$pid" || fail "the buddy maps $(sound_libraries "$pid")"
 
 echo "== a second start ends at once"
 start=$(date +%s%N)

@@ -118,7 +118,7 @@ comes_back_on_left_double_click() { # where the panel is
 stage_mallowkin "$mallowkin" "$tool"
 mkdir -p "$work/bramblet"
 printf '[File]\nEXEname=TestBuddy.exe\n[Form]\nLeft=1500\nTop=1500\n' >"$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
-cp "$bramblet" "$work/bramblet/Bramblet"
+cp "$bramblet" "$(dirname "$bramblet")/SoundPlayer" "$work/bramblet/"
 cp -R "$(dirname "$bramblet")/Images" "$(dirname "$bramblet")/Sounds" "$work/bramblet/"
 
 echo "== both buddies start on a desktop without a notification area"

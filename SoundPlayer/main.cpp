@@ -1,0 +1,51 @@
+#include "PlayerLoop.h"
+
+#include "platform/ProgramInfo.h"
+#include "platform/sdl/SdlSound.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+const char* const Usage =
+    "Usage: SoundPlayer [--idle-ms MS]\n"
+    "Plays the sounds of Mallowkin and Bramblet, which start it: reads media commands from its\n"
+    "standard input, one per line (open, play, stop or close, then a file path in double quotes),\n"
+    "and ends when its input ends or once nothing has played for MS milliseconds (5000).\n"
+    "\n"
+    "  --idle-ms MS  the quiet time after which it ends\n"
+    "  --help        show this text\n"
+    "  --version     show the version\n";
+
+int badArguments(const char* why) {
+    std::fprintf(stderr, "SoundPlayer: %s\n%s", why, Usage);
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (const auto answered =
+            platform::answerInfoRequest(argc, argv, "SoundPlayer", MK_VERSION_TEXT, Usage, stdout))
+        return *answered;
+    int idleMs = 5000;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--idle-ms") != 0)
+            return badArguments("unknown argument");
+        char* end = nullptr;
+        const long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
+        if (value < 0 || value > 3600 * 1000 || end == argv[i + 1] || *end != '\0')
+            return badArguments("--idle-ms takes a number of milliseconds");
+        idleMs = static_cast<int>(value);
+        ++i;
+    }
+    // The program that started it plays nothing more once it has gone, however it ended. Its end
+    // also ends the input, which covers an end before this line.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    platform::SdlSound sound(idleMs);
+    player::runPlayer(STDIN_FILENO, sound);
+    return 0;
+}

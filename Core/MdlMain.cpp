@@ -31,7 +31,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
-#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -57,16 +56,6 @@ FrmMain* loadedFrmMain = nullptr;
 bool fallBackToDefaultBuddy = false;
 // Set while an error report waits for the user.
 bool reportShowing = false;
-
-// An unpacking that UnpackAhead started before the toolkit was set up, for start-up to take over.
-struct UnpackRun {
-    ModuleCommand command;
-    platform::Process::Id id;
-};
-std::optional<UnpackRun> unpackAhead;
-
-// An unpacking that takes longer than this is left to finish on its own.
-constexpr std::uint32_t UnpackTimeoutMs = 10000;
 
 // The program folder followed by a path literal written with "\" or "/".
 QString inFolder(const QString& literal) {
@@ -131,36 +120,21 @@ std::string lastLineOf(const std::string& output) {
     return output.substr(first, last + 1 - first);
 }
 
-// The module of that plain name in the Buddies folder, and what unpacks it.
-std::string modulePathOf(const std::string& name) {
-    return platform::inProgramFolder("\\Buddies\\" + name);
-}
-ModuleCommand unpackCommand(const std::string& name) {
-    return moduleCommand(platform::inProgramFolder("Extractor"), modulePathOf(name));
-}
-
-// Starts the buddy module, or takes over the run UnpackAhead started, and lets it unpack before
-// its files are read: reading at once would read no description at the first start and the old
-// buddy's after a change.
+// Starts the buddy module and lets it unpack before its files are read: reading at once would
+// read no description at the first start and the old buddy's after a change.
 void startBuddyModule(const std::string& name) {
     if (!isPlainModuleName(name))
         throw platform::VbError::standard(platform::vberr::BadFileName);
-    const ModuleCommand command = unpackCommand(name);
+    const std::string modulePath = platform::inProgramFolder("\\Buddies\\" + name);
+    const ModuleCommand command = moduleCommand(platform::inProgramFolder("Extractor"), modulePath);
     platform::Process& process = platform::Process::get();
-    std::optional<platform::Process::Id> id;
-    if (const auto ahead = std::exchange(unpackAhead, std::nullopt)) {
-        if (ahead->command == command)
-            id = ahead->id;
-        else // another module after all: it unpacks into the same folder, so it goes first
-            process.waitFor(ahead->id, UnpackTimeoutMs);
-    }
+    platform::Process::Id id = 0;
     try {
         // Its error output is kept: when it fails, its own words say why.
-        if (!id)
-            id = process.start(command.program, command.arguments, platform::ErrorOutput::Kept);
+        id = process.start(command.program, command.arguments, platform::ErrorOutput::Kept);
     } catch (const platform::VbError& e) {
         // A missing module needs no more words, and a fault of the Extractor is not the module's.
-        if (e.number() == platform::vberr::FileNotFound || command.program != modulePathOf(name))
+        if (e.number() == platform::vberr::FileNotFound || command.program != modulePath)
             throw;
         throw platform::VbError(
             e.number(), e.source(),
@@ -169,7 +143,9 @@ void startBuddyModule(const std::string& name) {
                 "failed (" +
                 e.description() + ")");
     }
-    const auto end = process.waitFor(*id, UnpackTimeoutMs);
+    // An unpacking that takes longer than this is left to finish on its own.
+    constexpr std::uint32_t UnpackTimeoutMs = 10000;
+    const auto end = process.waitFor(id, UnpackTimeoutMs);
     if (end && !end->success()) {
         std::string text = "The buddy module " + name + " could not unpack its buddy (exit status " +
                            std::to_string(end->code) + ")";
@@ -347,25 +323,6 @@ BuddyLook StartBuddy(const QString& module) {
     bounds.checkLabelPlace(look.timeLeft, look.timeTop);
     bounds.checkDockHeight(look.dockHeight);
     return look;
-}
-
-void UnpackAhead(const QString& commandLine) {
-    if (commandLine.contains(QLatin1String("remove")))
-        return;
-    try {
-        platform::Process& process = platform::Process::get();
-        if (!process.lockSingleInstance(AppName.toStdString()))
-            return;
-        const std::string name = setting("File", "EXEname", DefaultBuddy).toStdString();
-        if (!isPlainModuleName(name))
-            return;
-        ModuleCommand command = unpackCommand(name);
-        const platform::Process::Id id =
-            process.start(command.program, command.arguments, platform::ErrorOutput::Kept);
-        unpackAhead = UnpackRun{std::move(command), id};
-    } catch (const std::exception&) {
-        // Start-up meets the same fault in its own place and reports it there.
-    }
 }
 
 void Startup(const QString& commandLine) {
@@ -683,7 +640,6 @@ void resetForTests() {
     ShuttingDown = false;
     fallBackToDefaultBuddy = false;
     reportShowing = false;
-    unpackAhead.reset();
     showContextMenu = nullptr;
     unloadFrmAbout = unloadFrmMenu = unloadFrmSelect = unloadFrmSettings = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "PlayerSound.h"
 
+#include "ChildSignals.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -131,22 +133,12 @@ bool PlayerSound::startPlayer() {
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     // Default signal handling, and a process group of its own: Ctrl+C in a terminal asks this
     // program to end, which plays its goodbye, and must not take the player with it first.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGCHLD, SIGHUP})
-        sigaddset(&defaults, s);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    ChildSignals attr(POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(attr.get(), 0);
 
     pid_t id = 0;
-    const int error = posix_spawn(&id, program_.c_str(), &actions, &attr, argv.data(), environ);
+    const int error = posix_spawn(&id, program_.c_str(), &actions, attr.get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
     ::close(ends[1]);
     if (error != 0) {
         ::close(ends[0]);

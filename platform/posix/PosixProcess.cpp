@@ -1,5 +1,7 @@
 #include "PosixProcess.h"
 
+#include "ChildSignals.h"
+
 #include "../Clock.h"
 #include "../VbError.h"
 #include "../qt/IniSettingsStore.h"
@@ -68,18 +70,7 @@ Process::Id PosixProcess::start(const std::string& program, const std::vector<st
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
-    // The child starts with the default signal handling and an empty mask, whatever this program
-    // has set up for itself.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGCHLD, SIGHUP})
-        sigaddset(&defaults, s);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    ChildSignals attr;
 
     int errorFile = -1;
     posix_spawn_file_actions_t actions;
@@ -91,9 +82,8 @@ Process::Id PosixProcess::start(const std::string& program, const std::vector<st
     }
 
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    const int error = posix_spawn(&pid, program.c_str(), &actions, attr.get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
     if (error != 0) {
         if (errorFile >= 0)
             ::close(errorFile);

@@ -46,9 +46,7 @@ FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Mallowkin")) {
     lbl_title->setGeometry(px(-60), 0, px(2745), px(3255));
     lbl_title->setAttribute(Qt::WA_TranslucentBackground);
 
-    // No text until the chime shows one: the first text given to a label wakes the toolkit's
-    // accessibility bridge, a round trip to the session bus that start-up need not wait for.
-    LblTime = new QLabel(this);
+    LblTime = new QLabel(QStringLiteral("12 PM"), this);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(11.25);
     font.setBold(true);
@@ -62,6 +60,16 @@ FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Mallowkin")) {
     LblTime->setGeometry(0, 0, px(735), px(225));
     LblTime->hide();
     setShapedLabel(LblTime);
+
+    // The timers' hidden name labels. The window-title list beside them is plain data (List1).
+    Picture1 = new QWidget(this);
+    Picture1->hide();
+    const char* captions[] = {"Timer controlling window docking",    "Timer controlling hourly chime",
+                              "Timer controlling error checking",    "Timer controlling the floating",
+                              "Timer controlling random animations", "Timer controlling the breathing",
+                              "Timer controlling the blinking"};
+    for (const char* caption : captions)
+        new QLabel(QString::fromLatin1(caption), Picture1);
 
     Tmr_WindowDock.onTimer([this] { Tmr_WindowDock_Timer(); });
     Tmr_Chime.onTimer([this] { Tmr_Chime_Timer(); });

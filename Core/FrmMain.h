@@ -46,16 +46,17 @@ public:
 
     TitleLabel* lbl_title;
     QLabel* LblTime;
-    TitleList List1; // window titles of the last scan
+    QWidget* Picture1; // hidden container of the timers' name labels
+    TitleList List1;   // window titles of the last scan
 
     // The timers, in the window's control order.
-    platform::Timer Tmr_WindowDock{100, true, "1"}; // window docking
-    platform::Timer Tmr_Chime{2000, true, "1"};     // hourly chime
-    platform::Timer Tmr_Error{2000, true, "0"};     // error checking
-    platform::Timer Tmr_Float{1000, false, "0"};    // the floating
-    platform::Timer Tmr_Rnd{9000, true, "0"};       // random animations
-    platform::Timer Tmr_Breathe{4200, false, "1"};  // the breathing
-    platform::Timer Tmr_Blink{7100, true, "1"};     // the blinking
+    platform::Timer Tmr_WindowDock{100, true, "1"};
+    platform::Timer Tmr_Chime{2000, true, "1"};
+    platform::Timer Tmr_Error{2000, true, "0"};
+    platform::Timer Tmr_Float{1000, false, "0"};
+    platform::Timer Tmr_Rnd{9000, true, "0"};
+    platform::Timer Tmr_Breathe{4200, false, "1"};
+    platform::Timer Tmr_Blink{7100, true, "1"};
     // Name and timer, in control order (the order of the debug log).
     std::array<std::pair<const char*, platform::Timer*>, 7> timers();
 

@@ -2,41 +2,19 @@
 #include "TestSounds.h"
 
 #include "platform/posix/PlayerSound.h"
+#include "tests/e2e/WaitUntil.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
-#include <thread>
 
 using platform::PlayerSound;
 namespace mci = platform::mci;
 
 namespace {
-
-QCoreApplication& app() {
-    static int argc = 1;
-    static char name[] = "platform_player_sound_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
-
-// Handles events (a player's end is reaped from the event loop) until `condition` holds.
-template <typename F> bool waitUntil(F condition, int ms = 15000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 std::string procFile(long id, const char* name) {
     return recordedFrom("/proc/" + std::to_string(id) + "/" + name);
@@ -58,7 +36,6 @@ std::size_t silenceAtEnd(const std::string& output) {
 class PlayerSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app();
         dir.write("a.wav", wav(200));
         setenv("SDL_AUDIODRIVER", "disk", 1);
         recordTo("first.raw");

@@ -1,11 +1,11 @@
 #include "Frame.h"
 
-#include <QImageReader>
+#include "platform/qt/PictureFile.h"
 
 namespace bramblet {
 
 Frame loadFrame(const QString& path) {
-    QImage image = QImageReader(path).read();
+    QImage image = platform::readPicture(path);
     if (image.isNull())
         return {};
     QRegion shape = opaqueRegion(image);

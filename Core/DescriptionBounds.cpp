@@ -2,9 +2,9 @@
 
 #include "platform/NativePath.h"
 #include "platform/VbError.h"
+#include "platform/qt/PictureFile.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QScreen>
 
 #include <cmath>
@@ -65,7 +65,7 @@ DescriptionBounds DescriptionBounds::ofUnpackedBuddy() {
                                 .arg(frame);
     for (const QString& picture : pictures) {
         // The header only: nothing is decoded here.
-        const QSize size = QImageReader(images + picture).size();
+        const QSize size = platform::pictureSize(images + picture);
         if (size.isValid())
             bounds.largestPicture = bounds.largestPicture.expandedTo(size);
     }

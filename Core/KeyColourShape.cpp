@@ -1,9 +1,9 @@
 #include "KeyColourShape.h"
 
 #include "platform/VbError.h"
+#include "platform/qt/PictureFile.h"
 
 #include <QFile>
-#include <QImageReader>
 
 namespace mallowkin {
 
@@ -16,8 +16,7 @@ const Frame& FrameCache::load(const QString& path) {
     if (found != entries_.end() && found->stamp == *stamp)
         return found->frame;
 
-    QImageReader reader(path);
-    QImage image = reader.read();
+    QImage image = platform::readPicture(path);
     if (image.isNull())
         throw platform::VbError::standard(platform::vberr::InvalidPicture);
     ++decodes_;

@@ -1,16 +1,15 @@
 #include "Frame.h"
 
+#include "platform/qt/BuddyWindow.h"
 #include "platform/qt/PictureFile.h"
 
 namespace bramblet {
 
-Frame loadFrame(const QString& path) {
-    QImage image = platform::readPicture(path);
+std::optional<Frame> loadFrame(const QString& path) {
+    const QImage image = platform::readPicture(path);
     if (image.isNull())
-        return {};
-    QRegion shape = opaqueRegion(image);
-    // Kept at one byte a pixel: every frame of every animation stays decoded.
-    return {platform::withColourTable(image), std::move(shape)};
+        return std::nullopt;
+    return Frame{platform::newFrameKey(), opaqueRegion(image)};
 }
 
 } // namespace bramblet

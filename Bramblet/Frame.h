@@ -2,7 +2,7 @@
 
 #include "platform/qt/KeyColourShape.h"
 
-#include <QImage>
+#include <optional>
 #include <QRegion>
 #include <QString>
 
@@ -11,14 +11,15 @@ namespace bramblet {
 using platform::KeyColour;
 using platform::opaqueRegion;
 
-// A picture and the part of it that shows.
+// The part of a picture that shows, and the key the window shows the picture under. The
+// pixels are not kept: the X server holds the pictures the window has shown, and the window
+// decodes the file again when it must draw one itself.
 struct Frame {
-    QImage image;
+    qint64 key = 0;
     QRegion shape;
 };
 
-// Decodes a picture file and traces its shape; an image with no pixels when the file is
-// missing or no picture.
-Frame loadFrame(const QString& path);
+// Decodes a picture file and traces its shape; nothing when the file is missing or no picture.
+std::optional<Frame> loadFrame(const QString& path);
 
 } // namespace bramblet

@@ -8,6 +8,7 @@
 #include "platform/HourCaption.h"
 #include "platform/NativePath.h"
 #include "platform/Random.h"
+#include "platform/qt/PictureFile.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -204,13 +205,13 @@ void FrmMain::Tmr_Rnd_Timer() {
 void FrmMain::setPicture(const QString& path) {
     auto found = frames_.find(path);
     if (found == frames_.end()) {
-        Frame frame = loadFrame(path);
-        if (frame.image.isNull())
+        std::optional<Frame> frame = loadFrame(path);
+        if (!frame)
             return;
-        found = frames_.insert(path, std::move(frame));
+        found = frames_.insert(path, std::move(*frame));
     }
     picturePath_ = path;
-    showFrame(found->image, found->shape);
+    showFrame(found->key, found->shape, [path] { return platform::readPicture(path); });
     emit pictureShown(path);
 }
 

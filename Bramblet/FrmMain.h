@@ -83,7 +83,7 @@ public:
     void setPicture(const QString& path);
     // The file shown, or empty while the built-in picture shows.
     const QString& picturePath() const { return picturePath_; }
-    const QImage& picture() const { return frameImage(); }
+    QImage picture() const { return frameImage(); }
 
 signals:
     // Every picture shown, in order; a blink shows ten.

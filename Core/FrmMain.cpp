@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/VbError.h"
+#include "platform/qt/PictureFile.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -177,7 +178,7 @@ void FrmMain::lbl_title_DblClick() {
 void FrmMain::setPicture(const QString& path) {
     const Frame& frame = programFrames().load(path);
     picturePath_ = path;
-    showFrame(frame.image, frame.shape);
+    showFrame(frame.key, frame.shape, [path] { return platform::readPicture(path); });
 }
 
 platform::WindowId FrmMain::hWnd() {

@@ -1,6 +1,7 @@
 #include "KeyColourShape.h"
 
 #include "platform/VbError.h"
+#include "platform/qt/BuddyWindow.h"
 #include "platform/qt/PictureFile.h"
 
 #include <QFile>
@@ -16,13 +17,11 @@ const Frame& FrameCache::load(const QString& path) {
     if (found != entries_.end() && found->stamp == *stamp)
         return found->frame;
 
-    QImage image = platform::readPicture(path);
+    const QImage image = platform::readPicture(path);
     if (image.isNull())
         throw platform::VbError::standard(platform::vberr::InvalidPicture);
     ++decodes_;
-    const QRegion shape = opaqueRegion(image);
-    // Kept at one byte a pixel: every frame of every animation stays decoded.
-    Entry entry{*stamp, {platform::withColourTable(image), shape}};
+    Entry entry{*stamp, {platform::newFrameKey(), opaqueRegion(image)}};
     return entries_.insert(path, std::move(entry))->frame;
 }
 

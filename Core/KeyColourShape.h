@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QImage>
 #include <QRegion>
 #include <QString>
 
@@ -14,11 +13,12 @@ using platform::KeyColour;
 using platform::nothingShown;
 using platform::opaqueRegion;
 
-// A decoded frame and its shape. Frames are shown over and over (a blink shows ten in half a
-// second), so each file is decoded and traced once and taken again while it is unchanged on
-// disk.
+// A frame's shape, and the key the buddy window shows it under. Frames are shown over and over
+// (a blink shows ten in half a second), so each file is decoded and traced once and taken again
+// while it is unchanged on disk. Its pixels are not kept: the X server holds the frames the
+// window has shown, and the window decodes the file again when it must draw one itself.
 struct Frame {
-    QImage image;
+    qint64 key = 0;
     QRegion shape;
 };
 

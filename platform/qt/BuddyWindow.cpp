@@ -106,28 +106,48 @@ void BuddyWindow::setKeyColourShaping(bool on) {
     refreshShape();
 }
 
+qint64 newFrameKey() {
+    // Image cache keys are positive; these count down from -1.
+    static qint64 last = 0;
+    return --last;
+}
+
 void BuddyWindow::showFrame(const QImage& image, const QRegion& shape) {
+    if (image.isNull()) {
+        showFrame(0, shape, {});
+        return;
+    }
+    showFrame(image.cacheKey(), shape, [image] { return image; });
+}
+
+void BuddyWindow::showFrame(qint64 key, const QRegion& shape, std::function<QImage()> pixels) {
     // The picture on show again (the rest frame is set anew at every chime tick): nothing on the
     // screen changes, so nothing is traced, sent or painted.
-    if (image.cacheKey() == image_.cacheKey() && !image_.isNull() && shape == frameShape_)
+    if (key == frameKey_ && pixels_ && shape == frameShape_)
         return;
-    image_ = image;
+    frameKey_ = key;
+    pixels_ = std::move(pixels);
     frameShape_ = shape;
     refreshShape();
     if (!showAsBackground())
         update();
 }
 
+QImage BuddyWindow::frameImage() const {
+    return pixels_ ? pixels_() : QImage();
+}
+
 const QImage& BuddyWindow::shownImage() {
     const qreal ratio = devicePixelRatioF();
-    if (deviceImageOf_ != image_.cacheKey() || deviceImage_.devicePixelRatio() != ratio) {
+    if (deviceImageOf_ != frameKey_ || deviceImage_.devicePixelRatio() != ratio) {
         // A frame kept with a colour table is drawn from its full-colour form, made when the
         // frame is first drawn rather than at every paint.
-        deviceImage_ = deviceImage(image_.format() == QImage::Format_Indexed8
-                                       ? image_.convertToFormat(QImage::Format_RGB32)
-                                       : image_,
+        const QImage image = frameImage();
+        deviceImage_ = deviceImage(image.format() == QImage::Format_Indexed8
+                                       ? image.convertToFormat(QImage::Format_RGB32)
+                                       : image,
                                    ratio);
-        deviceImageOf_ = image_.cacheKey();
+        deviceImageOf_ = frameKey_;
     }
     return deviceImage_;
 }
@@ -149,17 +169,17 @@ QImage BuddyWindow::windowPicture() {
 bool BuddyWindow::showAsBackground() {
     // Only a frame with nothing drawn over it, in a window on the screen.
     const bool lettersShown = label_ && label_->isVisibleTo(this);
-    if (!background_ || image_.isNull() || lettersShown || !isVisible() || !internalWinId()) {
+    if (!background_ || !pixels_ || lettersShown || !isVisible() || !internalWinId()) {
         stopBackground();
         return false;
     }
-    if (!background_->show(static_cast<std::uint32_t>(internalWinId()), image_.cacheKey(), deviceSize(),
+    if (!background_->show(static_cast<std::uint32_t>(internalWinId()), frameKey_, deviceSize(),
                            [this] { return windowPicture(); })) {
         stopBackground();
         return false;
     }
     onBackground_ = true;
-    // The server holds the picture now: the full-colour copy is made again only when painted.
+    // The server holds the picture now: its pixels are decoded again only when painted here.
     deviceImage_ = QImage();
     deviceImageOf_ = 0;
     return true;
@@ -310,7 +330,7 @@ void BuddyWindow::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor::fromRgb(KeyColour));
     // On a scaled screen the picture is scaled without smoothing, so its edge stays as sharp
     // as the shape.
-    if (!image_.isNull())
+    if (pixels_)
         painter.drawImage(0, 0, shownImage());
 }
 

@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -52,7 +53,12 @@ protected:
     // While the window is on the screen with nothing drawn over the picture, the X server shows
     // it as the window's background: a frame seen before costs no painting at all.
     void showFrame(const QImage& image, const QRegion& shape);
-    const QImage& frameImage() const { return image_; }
+    // The same for a picture that is not kept in memory: `key` names it for as long as it stays
+    // the same (see newFrameKey()), and `pixels` decodes it whenever it must be drawn here. Once
+    // the X server holds the picture, the window lets its pixels go.
+    void showFrame(qint64 key, const QRegion& shape, std::function<QImage()> pixels);
+    // The picture on show; decoded again when the window holds no copy of it.
+    QImage frameImage() const;
     // A label over the picture whose letters show wherever they fall (its own background is
     // see-through); the shape follows its text, place and visibility.
     void setShapedLabel(QLabel* label);
@@ -75,8 +81,9 @@ private:
     bool showAsBackground();
     void stopBackground();
 
-    QImage image_;
-    QImage deviceImage_; // the picture at the screen's scale
+    qint64 frameKey_ = 0;
+    std::function<QImage()> pixels_; // the picture on show, decoded on demand
+    QImage deviceImage_;              // the picture at the screen's scale, while drawn here
     qint64 deviceImageOf_ = 0;
     std::unique_ptr<WindowBackground> background_;
     // The frame is on the screen as the window's background; the toolkit's copy of the window
@@ -97,5 +104,9 @@ private:
     const bool xwayland_;
     bool showPending_ = false; // a first show waiting for the event loop (XWayland)
 };
+
+// A key for a picture shown by its key and pixels (BuddyWindow::showFrame), unlike any other
+// picture's, and unlike the cache key of any image.
+qint64 newFrameKey();
 
 } // namespace platform

@@ -44,9 +44,10 @@ struct BuddiesFolder {
 
 TEST(Extract, EverySlotReachesItsAssetPathByteForByte) {
     BuddiesFolder f;
+    ASSERT_TRUE(fixture::settle(f.module));
     extractModule(f.module);
 
-    std::set<std::string> expected{"Sample.exe", "Settings.ini", "Images", "Sounds"};
+    std::set<std::string> expected{"Sample.exe", "Settings.ini", "Images", "Sounds", ".Extractor.unpacked"};
     for (const auto& slot : slotTable()) {
         if (slot.asset.empty())
             continue;
@@ -54,7 +55,8 @@ TEST(Extract, EverySlotReachesItsAssetPathByteForByte) {
         for (fs::path p = slot.asset; !p.empty(); p = p.parent_path())
             expected.insert(p.string());
     }
-    // Category records leave no file behind, nor does the staging folder.
+    // Category records leave no file behind, nor does the staging folder; the run's record of what
+    // it unpacked stays.
     EXPECT_EQ(listing(f.buddies), expected);
 }
 

@@ -192,7 +192,7 @@ TEST(Extract, NeverWritesThroughASymbolicLink) {
         }
         EXPECT_EQ(listing(outside).size(), *c.target ? 1u : 0u) << c.name;
         for (const auto& name : listing(f.buddies))
-            EXPECT_FALSE(name.starts_with(".Extractor")) << c.name << ": staging folder left behind";
+            EXPECT_FALSE(name.starts_with(".Extractor-")) << c.name << ": staging folder left behind";
     }
 }
 

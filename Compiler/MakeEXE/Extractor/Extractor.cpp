@@ -88,8 +88,8 @@ std::vector<std::string> buddyTreeFiles() {
 }
 
 void extractModule(const std::string& modulePath, const StepHook& step) {
-    const std::string descriptionPath = descriptionPathOf(modulePath);
-    const UnpackRecord record(modulePath, descriptionPath, buddyTreeFiles());
+    // The sources as they are before anything is read from them.
+    const UnpackRecord record(modulePath, descriptionPathOf(modulePath), buddyTreeFiles());
     // Beside the module in a program folder of one's own; an installed module is unpacked into
     // the user's Buddies folder.
     std::optional<std::string> folder;
@@ -117,6 +117,7 @@ void extractModule(const std::string& modulePath, const StepHook& step) {
 
     if (!lock)
         lock.emplace(*folder);
+    // From here on the tree may change: no record may vouch for it until it is whole again.
     UnpackRecord::remove(lock->fd());
     BuddyFolderWriter writer(std::move(*lock), buddyTreeFiles(), step);
     for (const Slot& slot : slotTable()) {

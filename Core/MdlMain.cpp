@@ -5,6 +5,7 @@
 #include "FrmMain.h"
 #include "KeyColourShape.h"
 #include "ModuleStart.h"
+#include "UnpackRecord.h"
 
 #include "ClsIniFile.h"
 #include "platform/Clock.h"
@@ -439,6 +440,8 @@ void RemoveBuddyFiles() {
     folder("Images\\");
     files("Sounds\\");
     folder("Sounds\\");
+    // The Extractor's record of the tree it unpacked goes with the tree.
+    buddies.removeAll(extractor::UnpackRecordName);
 }
 
 QString generalDate(const QDateTime& when) {

@@ -603,18 +603,26 @@ TEST(RemoveBuddyFiles, ClearsImagesAndSoundsButKeepsDescriptionModulesAndUnknown
     rt.put("Buddies/Images/Rnd/Extra/keep.gif");
     rt.put("Buddies/Images/loose.gif");
     rt.put("Buddies/Other.exe");
+    rt.put("Buddies/.Extractor.unpacked"); // the Extractor's record of the tree
     MdlMain::RemoveBuddyFiles();
 
     struct Expect {
         const char* path;
         bool stays;
     } expectations[] = {
-        {"Buddies/Settings.ini", true},        {"Buddies/Ravenelle.exe", true},
-        {"Buddies/Other.exe", true},           {"Buddies/Images/Rnd/Extra/keep.gif", true},
-        {"Buddies/Images/Rnd", true},          {"Buddies/Images", true},
-        {"Buddies/Images/Rnd/Fly.gif", false}, {"Buddies/Images/Normal", false},
-        {"Buddies/Images/Sit", false},         {"Buddies/Images/Walk", false},
-        {"Buddies/Images/loose.gif", false},   {"Buddies/Sounds", false},
+        {"Buddies/Settings.ini", true},
+        {"Buddies/Ravenelle.exe", true},
+        {"Buddies/Other.exe", true},
+        {"Buddies/Images/Rnd/Extra/keep.gif", true},
+        {"Buddies/Images/Rnd", true},
+        {"Buddies/Images", true},
+        {"Buddies/Images/Rnd/Fly.gif", false},
+        {"Buddies/Images/Normal", false},
+        {"Buddies/Images/Sit", false},
+        {"Buddies/Images/Walk", false},
+        {"Buddies/Images/loose.gif", false},
+        {"Buddies/Sounds", false},
+        {"Buddies/.Extractor.unpacked", false},
     };
     for (const auto& e : expectations)
         EXPECT_EQ(std::filesystem::exists(rt.path(e.path)), e.stays) << e.path;

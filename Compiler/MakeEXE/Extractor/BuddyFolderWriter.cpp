@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace extractor {
 
@@ -229,15 +230,23 @@ bool runs(pid_t pid) {
     return pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
+// A staging folder that a run which ended left behind, or one of an earlier version: the next
+// writer removes it (finishing its swap first when one had begun).
+bool isStaleStaging(int rootFd, const std::string& name) {
+    if (!ownedFolder(rootFd, name))
+        return false;
+    if (const pid_t owner = ownerOf(name); owner > 0)
+        return !runs(owner);
+    return isEarlierStaging(rootFd, name);
+}
+
 // Removes the staging folders that runs which ended left behind (called with the folder's lock
 // held, so no other writer is at work). A swap that was under way is finished first.
 void removeStaleStaging(int rootFd, const std::set<std::string>& ownFiles, const std::string& folder) {
     for (const std::string& name : entriesOf(rootFd)) {
-        if (!ownedFolder(rootFd, name))
+        if (!isStaleStaging(rootFd, name))
             continue;
-        if (const pid_t owner = ownerOf(name); owner > 0) {
-            if (runs(owner))
-                continue;
+        if (ownerOf(name) > 0) {
             const Fd stagingFd(openFolder(rootFd, name));
             if (stagingFd.get() < 0)
                 continue;
@@ -251,7 +260,7 @@ void removeStaleStaging(int rootFd, const std::set<std::string>& ownFiles, const
             } else {
                 removeTree(rootFd, name);
             }
-        } else if (isEarlierStaging(rootFd, name)) {
+        } else {
             removeTree(rootFd, name);
         }
     }
@@ -270,25 +279,43 @@ void lockFolder(int rootFd, const std::string& folder) {
 
 } // namespace
 
-BuddyFolderWriter::BuddyFolderWriter(std::string folder, std::vector<std::string> ownFiles, StepHook hook)
-    : folder_(std::move(folder)), ownFiles_(ownFiles.begin(), ownFiles.end()), hook_(std::move(hook)) {
-    rootFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (rootFd_ < 0)
+FolderLock::FolderLock(std::string folder) : folder_(std::move(folder)) {
+    fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
         fail("cannot open the Buddies folder \"" + folder_ + "\"", errno);
     try {
-        lockFolder(rootFd_, folder_);
+        lockFolder(fd_, folder_);
     } catch (...) {
-        ::close(rootFd_);
+        ::close(fd_);
         throw;
     }
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : folder_(std::move(other.folder_)), fd_(std::exchange(other.fd_, -1)) {}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0)
+        ::close(fd_); // and with it the lock
+}
+
+bool hasStaleStaging(int folderFd) {
+    const std::vector<std::string> names = entriesOf(folderFd);
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return isStaleStaging(folderFd, name); });
+}
+
+BuddyFolderWriter::BuddyFolderWriter(std::string folder, std::vector<std::string> ownFiles, StepHook hook)
+    : BuddyFolderWriter(FolderLock(std::move(folder)), std::move(ownFiles), std::move(hook)) {}
+
+BuddyFolderWriter::BuddyFolderWriter(FolderLock lock, std::vector<std::string> ownFiles, StepHook hook)
+    : lock_(std::move(lock)), folder_(lock_.folder()), ownFiles_(ownFiles.begin(), ownFiles.end()),
+      hook_(std::move(hook)), rootFd_(lock_.fd()) {
     removeStaleStaging(rootFd_, ownFiles_, folder_);
 
     std::string pattern = folder_ + "/" + std::string(StagingPrefix) + std::to_string(::getpid()) + "-XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
-        const int error = errno;
-        ::close(rootFd_);
-        fail("cannot make a staging folder in \"" + folder_ + "\"", error);
-    }
+    if (!::mkdtemp(pattern.data()))
+        fail("cannot make a staging folder in \"" + folder_ + "\"", errno);
     stagingName_ = pattern.substr(folder_.size() + 1);
     stagingFd_ = openFolder(rootFd_, stagingName_);
     int newFd = -1;
@@ -299,7 +326,6 @@ BuddyFolderWriter::BuddyFolderWriter(std::string folder, std::vector<std::string
         if (stagingFd_ >= 0)
             ::close(stagingFd_);
         removeTree(rootFd_, stagingName_);
-        ::close(rootFd_);
         fail("cannot prepare the staging folder in \"" + folder_ + "\"", error);
     }
     newFds_[""] = newFd;
@@ -318,7 +344,6 @@ BuddyFolderWriter::~BuddyFolderWriter() {
         if (!committed_ && !keep)
             removeTree(rootFd_, stagingName_);
     }
-    ::close(rootFd_); // and with it the lock
 }
 
 void BuddyFolderWriter::step(const std::string& done) const {

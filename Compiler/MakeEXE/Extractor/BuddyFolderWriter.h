@@ -14,6 +14,30 @@ namespace extractor {
 // stop the run there as a kill would.
 using StepHook = std::function<void(const std::string& done)>;
 
+// A Buddies folder, open and locked against other writers (an advisory lock on the folder) for as
+// long as this lives. Raises std::runtime_error when the folder cannot be opened, or when another
+// run keeps it locked for more than a few seconds.
+class FolderLock {
+public:
+    explicit FolderLock(std::string folder);
+    FolderLock(FolderLock&& other) noexcept;
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    FolderLock& operator=(FolderLock&&) = delete;
+
+    const std::string& folder() const { return folder_; }
+    int fd() const { return fd_; }
+
+private:
+    std::string folder_;
+    int fd_ = -1;
+};
+
+// Whether a run that ended left a staging folder in the locked folder `folderFd`, which the next
+// writer removes, finishing its swap first when one had begun.
+bool hasStaleStaging(int folderFd);
+
 // Replaces the buddy tree in one folder (the Buddies folder) and writes nowhere else.
 //
 // The new tree is written whole into a private staging folder ".Extractor-<pid>-XXXXXX" inside
@@ -35,6 +59,8 @@ using StepHook = std::function<void(const std::string& done)>;
 class BuddyFolderWriter {
 public:
     BuddyFolderWriter(std::string folder, std::vector<std::string> ownFiles, StepHook hook = {});
+    // Writes in a folder whose lock the caller already holds.
+    BuddyFolderWriter(FolderLock lock, std::vector<std::string> ownFiles, StepHook hook = {});
     ~BuddyFolderWriter();
     BuddyFolderWriter(const BuddyFolderWriter&) = delete;
     BuddyFolderWriter& operator=(const BuddyFolderWriter&) = delete;
@@ -54,12 +80,16 @@ public:
     // The name of this run's staging folder, inside the folder.
     const std::string& stagingName() const { return stagingName_; }
 
+    // The folder, open and locked while this lives.
+    int folderFd() const { return rootFd_; }
+
 private:
     int stagingFolderFd(const std::string& relativeFolder);
     void checkPresentTree(const std::string& relative);
     std::string display(std::string_view relative) const;
     void step(const std::string& done) const;
 
+    FolderLock lock_;
     std::string folder_;
     std::set<std::string> ownFiles_;
     StepHook hook_;

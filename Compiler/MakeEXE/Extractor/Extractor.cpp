@@ -4,9 +4,10 @@
 #include "Description.h"
 #include "ModuleReader.h"
 #include "SlotTable.h"
+#include "UnpackRecord.h"
 #include "platform/ProfileApi.h"
-#include "platform/RegularFile.h"
 #include "platform/ProgramFolders.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -87,20 +88,38 @@ std::vector<std::string> buddyTreeFiles() {
 }
 
 void extractModule(const std::string& modulePath, const StepHook& step) {
+    // The sources as they are before anything is read from them.
+    const UnpackRecord record(modulePath, descriptionPathOf(modulePath), buddyTreeFiles());
+    // Beside the module in a program folder of one's own; an installed module is unpacked into
+    // the user's Buddies folder.
+    std::optional<std::string> folder;
+    std::optional<FolderLock> lock;
+    if (record.stamped()) {
+        // A tree that the record proves to be this module's, with no swap of an ended run left to
+        // finish, is what this run would write: nothing to do.
+        folder = platform::unpackFolderFor(folderOf(modulePath));
+        lock.emplace(*folder);
+        if (!hasStaleStaging(lock->fd()) && record.vouches(lock->fd()))
+            return;
+    }
+
     const std::optional<std::string> module = readFile(modulePath, "buddy module");
     if (!module)
         throw std::runtime_error("the buddy module \"" + modulePath + "\" does not exist");
     const ModuleRecords records = readModule(*module);
 
-    // Beside the module in a program folder of one's own; an installed module is unpacked into
-    // the user's Buddies folder.
-    const std::string folder = platform::unpackFolderFor(folderOf(modulePath));
-    const std::optional<std::string> description = sidecarDescription(modulePath, folder);
+    if (!folder)
+        folder = platform::unpackFolderFor(folderOf(modulePath));
+    const std::optional<std::string> description = sidecarDescription(modulePath, *folder);
     std::vector<DescriptionValue> derived;
     if (!description)
         derived = deriveDescription(records);
 
-    BuddyFolderWriter writer(folder, buddyTreeFiles(), step);
+    if (!lock)
+        lock.emplace(*folder);
+    // From here on the tree may change: no record may vouch for it until it is whole again.
+    UnpackRecord::remove(lock->fd());
+    BuddyFolderWriter writer(std::move(*lock), buddyTreeFiles(), step);
     for (const Slot& slot : slotTable()) {
         if (!slot.asset.empty())
             writer.stage(slot.asset, records[std::size_t(slot.index - 1)]);
@@ -115,6 +134,7 @@ void extractModule(const std::string& modulePath, const StepHook& step) {
         }
     }
     writer.commit();
+    record.write(writer.folderFd());
 }
 
 int runExtractor(const std::vector<std::string>& args, std::ostream& err) {

@@ -15,7 +15,9 @@ namespace extractor {
 // pictures and sounds. The whole module is read and checked before anything is written; the new
 // tree replaces the old one through BuddyFolderWriter, Settings.ini last, so its arrival means
 // the tree is complete. Raises std::runtime_error (ModuleError for a damaged module) with a
-// message that names the fault. `step` is for tests (see StepHook).
+// message that names the fault. A run that finds, by the record the last unpack left
+// (UnpackRecord), that the tree in place is the one it would write, ends there without reading the
+// module or writing anything. `step` is for tests (see StepHook).
 void extractModule(const std::string& modulePath, const StepHook& step = {});
 
 // Every file of an unpacked buddy tree, relative to the Buddies folder: the slots' asset files and

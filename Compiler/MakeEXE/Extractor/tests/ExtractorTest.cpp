@@ -44,9 +44,10 @@ struct BuddiesFolder {
 
 TEST(Extract, EverySlotReachesItsAssetPathByteForByte) {
     BuddiesFolder f;
+    ASSERT_TRUE(fixture::settle(f.module));
     extractModule(f.module);
 
-    std::set<std::string> expected{"Sample.exe", "Settings.ini", "Images", "Sounds"};
+    std::set<std::string> expected{"Sample.exe", "Settings.ini", "Images", "Sounds", ".Extractor.unpacked"};
     for (const auto& slot : slotTable()) {
         if (slot.asset.empty())
             continue;
@@ -54,7 +55,8 @@ TEST(Extract, EverySlotReachesItsAssetPathByteForByte) {
         for (fs::path p = slot.asset; !p.empty(); p = p.parent_path())
             expected.insert(p.string());
     }
-    // Category records leave no file behind, nor does the staging folder.
+    // Category records leave no file behind, nor does the staging folder; the run's record of what
+    // it unpacked stays.
     EXPECT_EQ(listing(f.buddies), expected);
 }
 
@@ -190,7 +192,7 @@ TEST(Extract, NeverWritesThroughASymbolicLink) {
         }
         EXPECT_EQ(listing(outside).size(), *c.target ? 1u : 0u) << c.name;
         for (const auto& name : listing(f.buddies))
-            EXPECT_FALSE(name.starts_with(".Extractor")) << c.name << ": staging folder left behind";
+            EXPECT_FALSE(name.starts_with(".Extractor-")) << c.name << ": staging folder left behind";
     }
 }
 

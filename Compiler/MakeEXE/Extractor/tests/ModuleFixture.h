@@ -4,10 +4,14 @@
 #include "ModuleReader.h"
 #include "SlotTable.h"
 
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <gif_lib.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 // Small, real-looking files for every slot and modules made from them the way Builder makes them.
@@ -90,6 +94,26 @@ void writeModule(const std::string& path, FileOf fileOf, std::size_t count = ext
 
 inline void writeSampleModule(const std::string& path, std::size_t count = extractor::SlotCount) {
     writeModule(path, sampleFile, count);
+}
+
+// Waits until the clock the file system takes its times from has passed the last change of `path`,
+// as it has for every file that was not changed this very moment: a run records what it unpacked
+// only from files that have settled so. False when that does not happen within seconds.
+inline bool settle(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return true; // nothing there to settle
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (now.tv_sec > st.st_ctim.tv_sec ||
+            (now.tv_sec == st.st_ctim.tv_sec && now.tv_nsec > st.st_ctim.tv_nsec))
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 } // namespace fixture

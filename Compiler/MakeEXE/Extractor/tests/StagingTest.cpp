@@ -2,6 +2,7 @@
 // and what runs that ended left behind is cleared by the next one.
 #include "Extractor.h"
 #include "ModuleFixture.h"
+#include "UnpackRecord.h"
 
 #include "platform/tests/TempFolder.h"
 
@@ -18,7 +19,7 @@ using extractor::extractModule;
 namespace {
 
 // Each entry below a folder with its content ("/" for a folder, "-> target" for a link); the
-// staging folders are listed apart.
+// staging folders are listed apart, and the record of what a run unpacked is left out.
 struct Snapshot {
     std::map<std::string, std::string> tree;
     std::vector<std::string> staging;
@@ -28,6 +29,8 @@ Snapshot snapshot(const fs::path& folder) {
     Snapshot s;
     for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
         const std::string name = it->path().lexically_relative(folder).string();
+        if (name == extractor::UnpackRecordName)
+            continue; // what a run unpacked, not part of the tree
         if (name.starts_with(".Extractor")) {
             s.staging.push_back(name);
             it.disable_recursion_pending();

@@ -3,6 +3,7 @@
 #include "KeyColourShape.h"
 
 #include "platform/Desktop.h"
+#include "platform/FreedMemory.h"
 #include "platform/x11/WindowBackground.h"
 #include "platform/x11/XWayland.h"
 
@@ -173,8 +174,11 @@ bool BuddyWindow::showAsBackground() {
         stopBackground();
         return false;
     }
-    if (!background_->show(static_cast<std::uint32_t>(internalWinId()), frameKey_, deviceSize(),
-                           [this] { return windowPicture(); })) {
+    bool handedOver = false;
+    if (!background_->show(static_cast<std::uint32_t>(internalWinId()), frameKey_, deviceSize(), [&] {
+            handedOver = true;
+            return windowPicture();
+        })) {
         stopBackground();
         return false;
     }
@@ -182,6 +186,11 @@ bool BuddyWindow::showAsBackground() {
     // The server holds the picture now: its pixels are decoded again only when painted here.
     deviceImage_ = QImage();
     deviceImageOf_ = 0;
+    // A picture handed to the server for the first time was decoded and drawn in full colour
+    // for it, which takes more memory than everything the window keeps: give it back. That
+    // happens once a frame, the first time it is shown.
+    if (handedOver)
+        releaseFreedMemory();
     return true;
 }
 

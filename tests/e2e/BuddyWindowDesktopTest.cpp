@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -64,6 +65,7 @@ public:
     TestBuddy() : BuddyWindow(QStringLiteral("Frames under test")) {}
     void show(const QImage& image) { showFrame(image, platform::opaqueRegion(image)); }
     using BuddyWindow::setShapedLabel;
+    using BuddyWindow::showFrame;
 };
 
 constexpr QRgb Red = 0xffc01010, Blue = 0xff1010c0, Yellow = 0xffd0d020, White = 0xffffffff;
@@ -132,6 +134,40 @@ TEST(BuddyWindow, ScreenShowsTheLastFrameThroughCoversAndLetters) {
     EXPECT_TRUE(holdsUntil([&] { return screenAt(figure) == Red; }, 5)) << std::hex << screenAt(figure);
     buddy.show(yellow);
     EXPECT_TRUE(waitUntil([&] { return screenAt(figure) == Yellow; })) << std::hex << screenAt(figure);
+}
+
+TEST(BuddyWindow, DecodesAFrameOnlyToHandItToTheServerOnce) {
+    const std::unique_ptr<QApplication> app = startApplication();
+    if (!app)
+        GTEST_SKIP() << "needs a desktop (desktop-session.sh)";
+    TestBuddy buddy;
+    buddy.moveTwips(300 * 15, 200 * 15, 60 * 15, 40 * 15);
+    buddy.setKeyColourShaping(true);
+    buddy.show(frame(Yellow));
+    buddy.QWidget::show();
+    const QPoint figure(330, 220);
+    ASSERT_TRUE(waitUntil([&] { return screenAt(figure) == Yellow; })) << std::hex << screenAt(figure);
+
+    // Frames shown by key, decoded on request: each is decoded for its first showing only,
+    // however often it comes back.
+    const struct {
+        qint64 key;
+        QRgb colour;
+    } frames[] = {{platform::newFrameKey(), Red}, {platform::newFrameKey(), Blue}};
+    std::map<qint64, int> decodes;
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& f : frames) {
+            const QImage picture = frame(f.colour);
+            buddy.showFrame(f.key, platform::opaqueRegion(picture), [&decodes, key = f.key, picture] {
+                ++decodes[key];
+                return picture;
+            });
+            ASSERT_TRUE(waitUntil([&] { return screenAt(figure) == f.colour; })) << std::hex << screenAt(figure);
+            EXPECT_TRUE(buddy.showsFrameAsBackground());
+        }
+    }
+    for (const auto& f : frames)
+        EXPECT_EQ(decodes[f.key], 1) << std::hex << f.colour;
 }
 
 TEST(WindowBackground, KeepsTheServersMemoryWithinBounds) {

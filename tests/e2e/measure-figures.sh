@@ -2,8 +2,10 @@
 # Start time, CPU time and memory of both buddies on an Xvfb + openbox desktop, next to a
 # minimal Qt frameless window (the floor a Qt program stands on) and two classic desktop toys,
 # all measured the same way in one run, and the goals as ratios with PASS or FALL SHORT.
-# Each program runs alone (next to a companion window, below): it is started STARTS times, timed from exec to its first picture on
-# the screen; the last start is left to settle and measured over SECONDS. Not a test: it prints
+# Each program runs alone (next to a companion window, below): it is started STARTS times, timed
+# from exec to its first picture on the screen; the last start is left to settle and measured over
+# SECONDS. A buddy is timed at its everyday start, with its module unpacked and its settings
+# written by an earlier start; its first start is timed and printed too. Not a test: it prints
 # figures. Runs inside desktop-session.sh:
 #   tests/e2e/desktop-session.sh bash tests/e2e/measure-figures.sh DIST_DIR E2E_TOOL [SECONDS] [STARTS]
 # DIST_DIR is a staged program folder with the default buddy; E2E_TOOL is mk_e2e_tool.
@@ -87,6 +89,12 @@ measure() {
         printf "\n" }'
 }
 
+# key NAME: prints the start times of a series that is not measured further.
+first_start() {
+    awk -v n="$2" -v st="$(cat "$work/$1.start")" -v mp="$(cat "$work/$1.mapped")" 'BEGIN {
+        printf "%-36s %54s start %4.0f ms (mapped %4.0f ms)\n", n, "", st, mp }'
+}
+
 mallowkin_free() { fresh_folder Mallowkin '[Misc]' 'Flyin=False'; }
 mallowkin_docked() { fresh_folder Mallowkin '[Misc]' 'Flyin=False' '[Dock]' 'Free=False' 'Active=True'; }
 bramblet_fresh() { fresh_folder Bramblet; }
@@ -103,7 +111,13 @@ echo "Each program alone, $starts starts (medians), then $span s after settling:
 timed_starts minimal "minimal window" nothing "$tool" minimal-window "minimal window"
 measure minimal "minimal Qt frameless window"
 
-timed_starts mallowkin Mallowkin mallowkin_free "$work/prog/Mallowkin"
+# A buddy's first start unpacks its module and writes its settings; every later one (each
+# log-in) finds both in place. The first start is timed in a fresh folder each time; the everyday
+# start, which the goal is about, in the folder the last of them left.
+timed_starts mallowkin_first Mallowkin mallowkin_free "$work/prog/Mallowkin"
+end_program "$pid"
+first_start mallowkin_first "Mallowkin, first start"
+timed_starts mallowkin Mallowkin nothing "$work/prog/Mallowkin"
 measure mallowkin "Mallowkin, free and awake"
 
 # Docked to a window that the mover shifts every half second.
@@ -127,7 +141,10 @@ pid=$!
 measure docked "Mallowkin, docked to moving window"
 kill "$mover" 2>/dev/null || true
 
-timed_starts bramblet Bramblet bramblet_fresh "$work/prog/Bramblet"
+timed_starts bramblet_first Bramblet bramblet_fresh "$work/prog/Bramblet"
+end_program "$pid"
+first_start bramblet_first "Bramblet, first start"
+timed_starts bramblet Bramblet nothing "$work/prog/Bramblet"
 measure bramblet "Bramblet, awake"
 
 if command -v xteddy >/dev/null; then
@@ -169,6 +186,8 @@ goal "Mallowkin docked to a moving window, CPU against xpenguins" "$(seconds doc
 goal "Mallowkin resident memory" "$(mb mallowkin.rss)" " MB" 28
 goal "Mallowkin private memory" "$(mb mallowkin.private)" " MB" 4
 goal "Mallowkin start to first frame, against minimal Qt window" "$(value mallowkin.start)" " ms" "" "$(value minimal.start)" 1.2
+goal "  (its first start, against the same; no goal)" "$(value mallowkin_first.start)" " ms" "" "$(value minimal.start)" 1.2 |
+    sed 's/ *(goal <= 1.2x).*$//'
 goal "Bramblet CPU against xpenguins" "$(seconds bramblet.cpu)" " s" "" "$(seconds xpenguins.cpu)" 0.5
 goal "Bramblet resident memory" "$(mb bramblet.rss)" " MB" 28
 goal "Bramblet private memory" "$(mb bramblet.private)" " MB" 4

@@ -1,17 +1,13 @@
 #include "PictureFile.h"
 
-#include "platform/FileDescriptor.h"
-
 #include <QFile>
 #include <QImageReader>
 #include <QList>
 #include <QRegion>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -21,31 +17,31 @@ namespace {
 // Larger pictures are refused rather than allocated: 64 million pixels is far beyond any buddy
 // and still a bounded amount of memory.
 constexpr qint64 MaxPixels = qint64(64) * 1024 * 1024;
+// Nor is a file of more bytes read whole.
+constexpr qint64 MaxFileBytes = qint64(64) * 1024 * 1024;
 
-QByteArray localPath(const QString& path) {
-    return QFile::encodeName(path);
+// The whole file, a picture file or one of the program's resources; nothing when it cannot be
+// read. Buddy pictures are a few kilobytes.
+std::optional<QByteArray> contentOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
-// Whether the file starts as a GIF does ("GIF87a" or "GIF89a"); false when it cannot be read.
-bool startsAsGif(const QByteArray& path) {
-    const FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC));
-    char start[6];
-    ssize_t n = -1;
-    while (file.valid() && (n = ::read(file.get(), start, sizeof start)) < 0 && errno == EINTR) {
-    }
-    return n == sizeof start &&
-           (std::memcmp(start, "GIF87a", 6) == 0 || std::memcmp(start, "GIF89a", 6) == 0);
+bool isGif(const QByteArray& bytes) {
+    return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a");
 }
 
-// An open GIF file, closed with its decoder.
+// A GIF decoder reading from memory, closed with it.
 class GifFile {
 public:
-    explicit GifFile(const QByteArray& path) {
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return;
+    explicit GifFile(const QByteArray& bytes) : bytes_(bytes) {
         int error = 0;
-        gif_ = DGifOpenFileHandle(fd, &error); // owns the descriptor from here on, even on failure
+        gif_ = DGifOpen(this, &GifFile::read, &error);
     }
     ~GifFile() {
         if (gif_) {
@@ -61,6 +57,16 @@ public:
     explicit operator bool() const { return gif_ != nullptr; }
 
 private:
+    static int read(GifFileType* gif, GifByteType* out, int wanted) {
+        auto* self = static_cast<GifFile*>(gif->UserData);
+        const qsizetype n = std::min<qsizetype>(std::max(wanted, 0), self->bytes_.size() - self->pos_);
+        std::memcpy(out, self->bytes_.constData() + self->pos_, std::size_t(n));
+        self->pos_ += n;
+        return int(n);
+    }
+
+    const QByteArray& bytes_;
+    qsizetype pos_ = 0;
     GifFileType* gif_ = nullptr;
 };
 
@@ -234,18 +240,22 @@ QImage decodeFirstFrame(GifFileType* gif) {
 } // namespace
 
 QImage readPicture(const QString& path) {
-    const QByteArray local = localPath(path);
-    if (!startsAsGif(local))
-        return QImageReader(path).read();
-    const GifFile gif(local);
+    const std::optional<QByteArray> bytes = contentOf(path);
+    if (!bytes)
+        return {};
+    if (!isGif(*bytes))
+        return QImage::fromData(*bytes);
+    const GifFile gif(*bytes);
     return gif ? decodeFirstFrame(gif.get()) : QImage();
 }
 
 QSize pictureSize(const QString& path) {
-    const QByteArray local = localPath(path);
-    if (!startsAsGif(local))
+    const std::optional<QByteArray> bytes = contentOf(path);
+    if (!bytes)
+        return {};
+    if (!isGif(*bytes))
         return QImageReader(path).size();
-    const GifFile gif(local);
+    const GifFile gif(*bytes);
     if (!gif || gif->SWidth <= 0 || gif->SHeight <= 0)
         return {};
     return {gif->SWidth, gif->SHeight};

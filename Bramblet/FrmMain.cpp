@@ -43,12 +43,12 @@ void TitleLabel::mousePressEvent(QMouseEvent* event) {
 
 FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Bramblet")) {
     initBuiltInPictures();
-    setWindowIcon(QIcon(QStringLiteral(":/bramblet/Icon.png")));
+    // GIF pictures, like her frames: read without the toolkit's image and icon plug-ins.
+    setWindowIcon(QIcon(QPixmap::fromImage(platform::readPicture(QStringLiteral(":/bramblet/Icon.gif")))));
     // The design size is the picture's: 1575 x 2100 twips.
     setGeometry(px(300), px(300), 105, 140);
     setPlaceAgainAfterFraming(true);
-    const QImage builtIn =
-        QImage(QStringLiteral(":/bramblet/Bramblet.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage builtIn = platform::readPicture(QStringLiteral(":/bramblet/Bramblet.gif"));
     showFrame(builtIn, opaqueRegion(builtIn));
 
     lbl_title = new TitleLabel(*this, this);

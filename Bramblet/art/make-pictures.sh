@@ -149,14 +149,15 @@ for n in 0 1 2 3 4; do
 done
 to_gif "$tmp/time.png" Images/Rnd/Time.gif
 to_gif "$tmp/sleep.png" Images/Rnd/Sleep.gif
-"$CONVERT" "$tmp/builtin.png" -strip builtin/Bramblet.png
+to_gif "$tmp/builtin.png" builtin/Bramblet.gif
 
 # The About picture: all of her, waving, on the About window's white (nothing there is keyed).
 "$CONVERT" "$tmp/builtin.png" -fill white -opaque "$KEY" -resize 100x100 \
     -background white -gravity center -extent 100x100 -strip builtin/About.png
-# The window and tray icon: her face, see-through around it.
+# The window and tray icon: her face, see-through around it, scaled pixel for pixel so that it
+# keeps to her few colours and stays a GIF like her frames.
 "$CONVERT" "$tmp/blink0.png" -crop 80x80+12+30 +repage -transparent "$KEY" \
-    -resize 48x48 -strip builtin/Icon.png
+    -sample 48x48 -dither None builtin/Icon.gif
 
 # Every picture on the key must show only exact key pixels or clearly other colours.
 for f in Images/*/*.gif; do

@@ -56,7 +56,7 @@ matched="" diff=""
 shows_her() {
     import -window root -crop 105x140+200+100 +repage "$work/shot.png"
     local picture
-    for picture in "$here/../art/builtin/Bramblet.png" "$here/../art/Images/Blink/0.gif"; do
+    for picture in "$here/../art/builtin/Bramblet.gif" "$here/../art/Images/Blink/0.gif"; do
         "$IM" "$work/desktop.png" \( "$picture" -transparent '#00ff00' \) -composite "$work/expected.png"
         diff=$(compare -metric AE "$work/expected.png" "$work/shot.png" null: 2>&1 || true)
         if [ "$diff" = 0 ]; then

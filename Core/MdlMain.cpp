@@ -32,6 +32,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -57,6 +58,16 @@ FrmMain* loadedFrmMain = nullptr;
 bool fallBackToDefaultBuddy = false;
 // Set while an error report waits for the user.
 bool reportShowing = false;
+
+// An unpacking that UnpackAhead started before the toolkit was set up, for start-up to take over.
+struct UnpackRun {
+    ModuleCommand command;
+    platform::Process::Id id;
+};
+std::optional<UnpackRun> unpackAhead;
+
+// An unpacking that takes longer than this is left to finish on its own.
+constexpr std::uint32_t UnpackTimeoutMs = 10000;
 
 // The program folder followed by a path literal written with "\" or "/".
 QString inFolder(const QString& literal) {
@@ -121,21 +132,36 @@ std::string lastLineOf(const std::string& output) {
     return output.substr(first, last + 1 - first);
 }
 
-// Starts the buddy module and lets it unpack before its files are read: reading at once would
-// read no description at the first start and the old buddy's after a change.
+// The module of that plain name in the Buddies folder, and what unpacks it.
+std::string modulePathOf(const std::string& name) {
+    return platform::inProgramFolder("\\Buddies\\" + name);
+}
+ModuleCommand unpackCommand(const std::string& name) {
+    return moduleCommand(platform::inProgramFolder("Extractor"), modulePathOf(name));
+}
+
+// Starts the buddy module, or takes over the run UnpackAhead started, and lets it unpack before
+// its files are read: reading at once would read no description at the first start and the old
+// buddy's after a change.
 void startBuddyModule(const std::string& name) {
     if (!isPlainModuleName(name))
         throw platform::VbError::standard(platform::vberr::BadFileName);
-    const std::string modulePath = platform::inProgramFolder("\\Buddies\\" + name);
-    const ModuleCommand command = moduleCommand(platform::inProgramFolder("Extractor"), modulePath);
+    const ModuleCommand command = unpackCommand(name);
     platform::Process& process = platform::Process::get();
-    platform::Process::Id id = 0;
+    std::optional<platform::Process::Id> id;
+    if (const auto ahead = std::exchange(unpackAhead, std::nullopt)) {
+        if (ahead->command == command)
+            id = ahead->id;
+        else // another module after all: it unpacks into the same folder, so it goes first
+            process.waitFor(ahead->id, UnpackTimeoutMs);
+    }
     try {
         // Its error output is kept: when it fails, its own words say why.
-        id = process.start(command.program, command.arguments, platform::ErrorOutput::Kept);
+        if (!id)
+            id = process.start(command.program, command.arguments, platform::ErrorOutput::Kept);
     } catch (const platform::VbError& e) {
         // A missing module needs no more words, and a fault of the Extractor is not the module's.
-        if (e.number() == platform::vberr::FileNotFound || command.program != modulePath)
+        if (e.number() == platform::vberr::FileNotFound || command.program != modulePathOf(name))
             throw;
         throw platform::VbError(
             e.number(), e.source(),
@@ -144,9 +170,7 @@ void startBuddyModule(const std::string& name) {
                 "failed (" +
                 e.description() + ")");
     }
-    // An unpacking that takes longer than this is left to finish on its own.
-    constexpr std::uint32_t UnpackTimeoutMs = 10000;
-    const auto end = process.waitFor(id, UnpackTimeoutMs);
+    const auto end = process.waitFor(*id, UnpackTimeoutMs);
     if (end && !end->success()) {
         std::string text = "The buddy module " + name + " could not unpack its buddy (exit status " +
                            std::to_string(end->code) + ")";
@@ -324,6 +348,25 @@ BuddyLook StartBuddy(const QString& module) {
     bounds.checkLabelPlace(look.timeLeft, look.timeTop);
     bounds.checkDockHeight(look.dockHeight);
     return look;
+}
+
+void UnpackAhead(const QString& commandLine) {
+    if (commandLine.contains(QLatin1String("remove")))
+        return;
+    try {
+        platform::Process& process = platform::Process::get();
+        if (!process.lockSingleInstance(AppName.toStdString()))
+            return;
+        const std::string name = setting("File", "EXEname", DefaultBuddy).toStdString();
+        if (!isPlainModuleName(name))
+            return;
+        ModuleCommand command = unpackCommand(name);
+        const platform::Process::Id id =
+            process.start(command.program, command.arguments, platform::ErrorOutput::Kept);
+        unpackAhead = UnpackRun{std::move(command), id};
+    } catch (const std::exception&) {
+        // Start-up meets the same fault in its own place and reports it there.
+    }
 }
 
 void Startup(const QString& commandLine) {
@@ -643,6 +686,7 @@ void resetForTests() {
     ShuttingDown = false;
     fallBackToDefaultBuddy = false;
     reportShowing = false;
+    unpackAhead.reset();
     showContextMenu = nullptr;
     unloadFrmAbout = unloadFrmMenu = unloadFrmSelect = unloadFrmSettings = nullptr;
 }

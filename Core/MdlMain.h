@@ -79,6 +79,12 @@ struct BuddyLook {
 // is not the default one and cannot start, the report that ends the program also stores the
 // default again, so that the next start works.
 void Startup(const QString& commandLine);
+// Run before the toolkit is set up, which takes about as long as a buddy takes to unpack: starts
+// the stored module unpacking, and Startup then waits for that run instead of starting its own.
+// Only when Startup is sure to start that same module first: this is the one instance, "remove"
+// is not asked for and the stored name is a plain module name. Anything else, a fault included,
+// is left to Startup, which meets and reports it where it always has.
+void UnpackAhead(const QString& commandLine);
 // Startup with `module` in place of the stored one, after the user picked another buddy. The
 // part that fails for a file that is no buddy (StartBuddy) throws to the caller, with the
 // running buddy window untouched (its asset tree may hold the failed module's files, though);

@@ -11,6 +11,7 @@ namespace mallowkin {
 struct ModuleCommand {
     std::string program;
     std::vector<std::string> arguments;
+    bool operator==(const ModuleCommand&) const = default;
 };
 ModuleCommand moduleCommand(const std::string& extractor, const std::string& modulePath);
 

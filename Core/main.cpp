@@ -20,6 +20,15 @@ const char* const Usage = "Usage: Mallowkin [debug] [remove]\n"
                           "  --version  show the version\n"
                           "\n"
                           "The words are found anywhere in the command line. Mallowkin runs once per user.\n";
+
+// The program's arguments as one text, without the toolkit's own options once it has taken them.
+QString commandLine(int argc, char** argv) {
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    return words.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -28,6 +37,10 @@ int main(int argc, char** argv) {
         return *answered;
     if (!platform::openX11Session("Mallowkin", argc, argv))
         return 1;
+    // The stored buddy unpacks while the toolkit sets up. The words are looked for anywhere in
+    // the command line, as one text.
+    platform::installEarlyPlatform();
+    mallowkin::MdlMain::UnpackAhead(commandLine(argc, argv));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mallowkin"));
     QApplication::setApplicationVersion(QStringLiteral(MK_VERSION_TEXT));
@@ -35,12 +48,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installRealPlatform();
 
-    // The words are looked for anywhere in the command line, as one text.
-    QStringList words = QApplication::arguments();
-    words.removeFirst();
     // The context menu and the windows it opens join the runtime before it starts.
     mallowkin::FrmMenu::connectToRuntime();
-    mallowkin::MdlMain::Startup(words.join(QLatin1Char(' ')));
+    mallowkin::MdlMain::Startup(commandLine(argc, argv));
     // What start-up freed goes back to the system once the buddy is on the screen.
     QTimer::singleShot(0, [] { platform::releaseFreedMemory(); });
     return QApplication::exec();

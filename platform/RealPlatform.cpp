@@ -15,15 +15,23 @@
 
 namespace platform {
 
+void installEarlyPlatform() {
+    // Installed once only: the process service holds the single-instance lock and the programs
+    // it started.
+    if (!Process::installed())
+        Process::install(std::make_unique<PosixProcess>());
+    if (!SettingsStore::installed())
+        SettingsStore::install(std::make_unique<IniSettingsStore>());
+}
+
 void installRealPlatform() {
+    installEarlyPlatform();
     Clock::install(std::make_unique<SystemClock>());
     Random::install(std::make_unique<MersenneRandom>());
-    SettingsStore::install(std::make_unique<IniSettingsStore>());
     Dialogs::install(std::make_unique<QtDialogs>());
     StartupList::install(std::make_unique<XdgStartupList>());
     Shell::install(std::make_unique<QtShell>());
     Sound::install(std::make_unique<PlayerSound>(inProgramFolder("SoundPlayer")));
-    Process::install(std::make_unique<PosixProcess>());
     Desktop::install(std::make_unique<X11Desktop>());
     TrayIcon::install(std::make_unique<QtTrayIcon>());
     KeyboardIndicators::install(std::make_unique<XkbKeyboardIndicators>());

@@ -6,6 +6,9 @@
 #include <QMoveEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 using namespace mallowkin;
 using platform::fake::FakeSound;
 
@@ -226,6 +229,77 @@ TEST(Startup, ABuilderModuleIsUnpackedByTheExtractorBesideTheProgram) {
     EXPECT_EQ(rt.fakes.process.started[0].program, rt.path("Extractor"));
     EXPECT_EQ(rt.fakes.process.started[0].arguments,
               (std::vector<std::string>{rt.path("Buddies/Made.exe"), "-Extract"}));
+}
+
+TEST(Startup, AnUnpackingStartedAheadIsTakenOverOnlyWhenStartupWouldStartTheSameModule) {
+    struct Case {
+        const char* name;
+        QString words;
+        std::function<void(Runtime&)> setUp;
+        bool startsAhead;
+    } cases[] = {
+        {"the stored module", "debug", [](Runtime&) {}, true},
+        {"a module made by Builder", "",
+         [](Runtime& rt) {
+             rt.store("File", "EXEname", "Made.exe");
+             rt.dir.write("Buddies/Made.exe",
+                          std::string("Mallowkin Buddy File\r\n\0\0", 24) + "\x08\x00\x07\x00[Start]");
+             rt.put("Extractor", "#!/bin/sh\n");
+         },
+         true},
+        {"\"remove\" clears the files first", "remove", [](Runtime&) {}, false},
+        {"another instance runs", "", [](Runtime& rt) { rt.fakes.process.runningElsewhere = {"Mallowkin"}; },
+         false},
+        {"the lock cannot be taken", "",
+         [](Runtime& rt) { rt.fakes.process.lockFails["Mallowkin"] = "no lock folder"; }, false},
+        {"a name that leaves the Buddies folder", "",
+         [](Runtime& rt) { rt.store("File", "EXEname", "../Ravenelle.exe"); }, false},
+        {"a missing module", "", [](Runtime& rt) { rt.store("File", "EXEname", "Gone.exe"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same start with and without the head start, each on a fresh machine: the same
+        // programs started, the same waits and the same reports.
+        const auto run = [&](bool ahead) {
+            Runtime rt;
+            c.setUp(rt);
+            // The programs that did start (a start that fails is tried again in its place).
+            std::vector<std::string> ran;
+            rt.fakes.process.onStart = [&, unpack = rt.fakes.process.onStart](const auto& started) {
+                auto end = unpack(started);
+                ran.push_back(started.program.substr(rt.path("").size()));
+                return end;
+            };
+            if (ahead) {
+                MdlMain::UnpackAhead(c.words);
+                EXPECT_EQ(ran.size(), c.startsAhead ? 1u : 0u);
+            }
+            const bool ended = rt.startup(c.words);
+            return std::tuple(ended, ran, rt.fakes.process.waits, rt.fakes.dialogs.shown.size(),
+                              rt.setting("File", "EXEname"));
+        };
+        const auto plain = run(false);
+        EXPECT_EQ(run(true), plain);
+    }
+}
+
+TEST(Startup, AModuleChangedAfterTheHeadStartUnpacksAfterIt) {
+    Runtime rt;
+    MdlMain::UnpackAhead({});
+    rt.store("File", "EXEname", "Other.exe");
+    rt.writeModule("Other.exe");
+    std::size_t waitsBeforeOther = 99;
+    rt.fakes.process.onStart = [&, unpack = rt.fakes.process.onStart](const auto& started) {
+        waitsBeforeOther = rt.fakes.process.waits.size();
+        return unpack(started);
+    };
+    ASSERT_FALSE(rt.startup());
+    EXPECT_EQ(waitsBeforeOther, 1u) << "the first run ends before the second writes to the same folder";
+    ASSERT_EQ(rt.fakes.process.started.size(), 2u);
+    EXPECT_EQ(rt.fakes.process.started[0].program, rt.path("Buddies/Ravenelle.exe"));
+    EXPECT_EQ(rt.fakes.process.started[1].program, rt.path("Buddies/Other.exe"));
+    EXPECT_EQ(rt.fakes.process.waits, (std::vector<std::uint32_t>{10000, 10000}));
+    EXPECT_EQ(MdlMain::BuddyExeName, "Other.exe");
 }
 
 TEST(Startup, AModuleStillRunningAfterTenSecondsIsLeftToFinish) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cerrno>
+#include <string_view>
 #include <unistd.h>
 
 namespace platform {
@@ -41,5 +43,24 @@ public:
 private:
     int fd_;
 };
+
+// Writes all of `bytes`, at the descriptor's position or, given `at`, from that offset on,
+// through interruptions and short writes; false, with errno set, when that cannot be done.
+inline bool writeAll(int fd, std::string_view bytes, off_t at = -1) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = at < 0 ? ::write(fd, bytes.data() + done, bytes.size() - done)
+                                 : ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
 
 } // namespace platform

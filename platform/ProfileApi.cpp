@@ -1,5 +1,6 @@
 #include "ProfileApi.h"
 
+#include "FileDescriptor.h"
 #include "RegularFile.h"
 
 #include <algorithm>
@@ -213,22 +214,6 @@ std::optional<std::string> followLinks(std::string path) {
     return std::nullopt;
 }
 
-bool writeAll(int fd, const std::string& text, off_t offset) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, offset + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += std::size_t(n);
-    }
-    return true;
-}
-
 // Rewrites the existing file itself: its mode, owner and links stay as they are. Not atomic, so
 // only for a file whose folder takes no new file, or whose owner a new file could not keep.
 bool writeInPlace(const std::string& path, const std::string& text) {
@@ -254,7 +239,7 @@ bool writeInPlace(const std::string& path, const std::string& text) {
             return false;
         }
     }
-    if (!writeAll(file.fd(), text, 0) || ::ftruncate(file.fd(), off_t(text.size())) != 0)
+    if (!platform::writeAll(file.fd(), text, 0) || ::ftruncate(file.fd(), off_t(text.size())) != 0)
         return false;
     if (!file.close()) {
         errno = file.error();
@@ -306,7 +291,7 @@ bool writeFileReplacing(const char* fileName, const std::string& text) {
         if (::fchmod(fd, 0666 & ~mask) != 0)
             return giveUp(errno);
     }
-    if (!writeAll(fd, text, 0))
+    if (!platform::writeAll(fd, text, 0))
         return giveUp(errno);
     if (::close(fd) != 0) {
         const int cause = errno;

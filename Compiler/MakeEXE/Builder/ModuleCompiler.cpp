@@ -45,19 +45,6 @@ bool readRecordText(const std::string& path, std::string& out) {
     return true;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
-}
-
 // The module while it is written: a hidden file beside the target that takes the target's name
 // when complete, and is removed otherwise.
 class TempModule {
@@ -113,7 +100,7 @@ private:
 
 bool writeHeader(const std::string& path, const std::string& header) {
     Fd f(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    return f.get() >= 0 && writeAll(f.get(), header) && f.close();
+    return f.get() >= 0 && platform::writeAll(f.get(), header) && f.close();
 }
 
 // Appends `text` as one record. The text's buffer is handed back afterwards, so that a run

@@ -414,17 +414,10 @@ void BuddyFolderWriter::stage(std::string_view relative, std::string_view bytes)
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         fail("cannot write a staging file for \"" + display(relative) + "\"", errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            fail("cannot write \"" + display(relative) + "\"", error);
-        }
-        done += std::size_t(n);
+    if (!platform::writeAll(fd, bytes)) {
+        const int error = errno;
+        ::close(fd);
+        fail("cannot write \"" + display(relative) + "\"", error);
     }
     if (::close(fd) != 0)
         fail("cannot write \"" + display(relative) + "\"", errno);

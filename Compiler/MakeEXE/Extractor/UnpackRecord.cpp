@@ -53,19 +53,6 @@ int folderFd(int rootFd, const std::string& relative, std::map<std::string, Fd>&
     return result;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
 UnpackRecord::UnpackRecord(const std::string& modulePath, const std::string& descriptionPath,
@@ -156,7 +143,7 @@ bool UnpackRecord::write(int rootFd) const {
         ::openat(rootFd, TemporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid())
         return false;
-    if (!writeAll(fd.get(), *text) || !fd.close() ||
+    if (!platform::writeAll(fd.get(), *text) || !fd.close() ||
         ::renameat(rootFd, TemporaryName.c_str(), rootFd, std::string(UnpackRecordName).c_str()) != 0) {
         ::unlinkat(rootFd, TemporaryName.c_str(), 0);
         return false;

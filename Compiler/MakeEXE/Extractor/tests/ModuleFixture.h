@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Class1.h"
+#include "Extractor.h"
 #include "ModuleReader.h"
 #include "SlotTable.h"
 
@@ -11,7 +12,9 @@
 #include <gif_lib.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 // Small, real-looking files for every slot and modules made from them the way Builder makes them.
@@ -114,6 +117,28 @@ inline bool settle(const std::string& path) {
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+// Unpacks `module` in a child process that ends after its step number `k` (0 for the first) as a
+// kill would: nothing more runs there, nothing is cleaned up. True when the child ended there.
+inline bool unpackKilledAfter(const std::string& module, std::size_t k) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        std::size_t n = 0;
+        try {
+            extractor::extractModule(module, [&](const std::string&) {
+                if (n++ == k)
+                    ::_exit(0);
+            });
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace fixture

@@ -147,19 +147,7 @@ TEST(Staging, AKillAtAnyStepLeavesOneWholeBuddyForTheNextRun) {
     ASSERT_LT(swapBegins, long(steps.size()));
     for (std::size_t k = 0; k < steps.size(); ++k) {
         TwoBuddies f;
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::size_t n = 0;
-            extractModule(f.moduleB, [&](const std::string&) {
-                if (n++ == k)
-                    ::_exit(0); // as a kill: nothing more runs, no clean-up
-            });
-            ::_exit(1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << steps[k];
+        ASSERT_TRUE(fixture::unpackKilledAfter(f.moduleB, k)) << steps[k];
 
         const Snapshot killed = snapshot(f.buddies);
         if (killed.tree.count("Settings.ini")) {

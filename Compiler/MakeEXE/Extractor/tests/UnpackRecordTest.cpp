@@ -264,19 +264,7 @@ TEST(UnpackRecord, ARunKilledAtAnyStepLeavesNoRecordAndTheNextRunRepairsTheTree)
         Unpacked f;
         rebuild(f);
         ASSERT_TRUE(fixture::settle(f.module));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::size_t n = 0;
-            extractModule(f.module, [&](const std::string&) {
-                if (n++ == k)
-                    ::_exit(0); // as a kill: nothing more runs, no clean-up
-            });
-            ::_exit(1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << steps[k];
+        ASSERT_TRUE(fixture::unpackKilledAfter(f.module, k)) << steps[k];
         EXPECT_FALSE(fs::exists(fs::symlink_status(f.record))) << "killed after " << steps[k];
 
         EXPECT_FALSE(f.run().empty()) << "killed after " << steps[k];

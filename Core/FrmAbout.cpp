@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QResource>
 
 #ifndef MK_PROJECT_HOST
 #define MK_PROJECT_HOST "mallowkin.example"
@@ -26,11 +27,35 @@ namespace {
 const credits::VbColour TextColour = 0xE0E0E0; // &HE0E0E0
 const credits::VbColour BackColour = 0x000000;
 
-QString folderFile(const char* literal) { return QString::fromStdString(platform::inProgramFolder(literal)); }
+QString folderFile(const char* literal) {
+    return QString::fromStdString(platform::inProgramFolder(literal));
+}
 // The folder the music is written to, with its separator, as PlaySound takes it.
-QString musicFolderSlash() { return QFileInfo(folderFile("\\About.mp3")).path() + QLatin1Char('/'); }
+QString musicFolderSlash() {
+    return QFileInfo(folderFile("\\About.mp3")).path() + QLatin1Char('/');
+}
 
-QColor toQColor(credits::VbColour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor toQColor(credits::VbColour c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// The about window's music, a resource file of its own in the program's data folder, mapped only
+// while the music is written out.
+class MusicResources {
+public:
+    MusicResources()
+        : file_(folderFile("\\Mallowkin.rcc")), registered_(QResource::registerResource(file_)) {}
+    ~MusicResources() {
+        if (registered_)
+            QResource::unregisterResource(file_);
+    }
+    MusicResources(const MusicResources&) = delete;
+    MusicResources& operator=(const MusicResources&) = delete;
+
+private:
+    QString file_;
+    bool registered_;
+};
 
 // Replaces `path` with the bytes of a resource; false when it cannot.
 bool writeResource(const QString& resource, const QString& path) {
@@ -42,7 +67,9 @@ bool writeResource(const QString& resource, const QString& path) {
 
 } // namespace
 
-CreditsBox::CreditsBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+CreditsBox::CreditsBox(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void CreditsBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -55,7 +82,8 @@ void CreditsBox::resizeEvent(QResizeEvent* event) {
 }
 
 FrmAbout::FrmAbout()
-    : SkinnedForm(QStringLiteral("About Mallowkin"), 5355, 3660, QStringLiteral(":/mallowkin/skins/About.png")) {
+    : SkinnedForm(QStringLiteral("About Mallowkin"), 5355, 3660,
+                  QStringLiteral(":/mallowkin/skins/About.png")) {
     setObjectName(QStringLiteral("FrmAbout"));
     picCredits = new CreditsBox(this);
     picCredits->setGeometry(twipsRect(660, 1290, 4215, 1695));
@@ -75,7 +103,9 @@ FrmAbout::FrmAbout()
     centreOnScreen();
 }
 
-QString FrmAbout::projectPage() { return QStringLiteral("https://") + projectHost() + QStringLiteral("/Mallowkin/"); }
+QString FrmAbout::projectPage() {
+    return QStringLiteral("https://") + projectHost() + QStringLiteral("/Mallowkin/");
+}
 
 QString& FrmAbout::projectHost() {
     static QString host = QStringLiteral(MK_PROJECT_HOST);
@@ -100,7 +130,9 @@ bool FrmAbout::isRealHost(const QString& host) {
     return true;
 }
 
-void FrmAbout::Navigate(const QString& NavTo) { platform::Shell::get().openUrl(NavTo); }
+void FrmAbout::Navigate(const QString& NavTo) {
+    platform::Shell::get().openUrl(NavTo);
+}
 
 bool FrmAbout::FileExists(const QString& path) {
     if (path.isEmpty() || path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/')))
@@ -109,8 +141,12 @@ bool FrmAbout::FileExists(const QString& path) {
     return info.exists() && info.isFile() && !info.isHidden();
 }
 
-double FrmAbout::boxHeight() const { return picCredits->height() * double(TwipsPerPixel); }
-double FrmAbout::boxWidth() const { return picCredits->width() * double(TwipsPerPixel); }
+double FrmAbout::boxHeight() const {
+    return picCredits->height() * double(TwipsPerPixel);
+}
+double FrmAbout::boxWidth() const {
+    return picCredits->width() * double(TwipsPerPixel);
+}
 
 void FrmAbout::ShowMe() {
     scroller_ = {};
@@ -120,8 +156,10 @@ void FrmAbout::ShowMe() {
     const QString creditsFile = folderFile("\\Credits.txt");
     const QString musicFile = folderFile("\\About.mp3");
     writeResource(QStringLiteral(":/mallowkin/resources/Credits.txt"), creditsFile);
-    if (!FileExists(musicFile))
+    if (!FileExists(musicFile)) {
+        const MusicResources music;
         writeResource(QStringLiteral(":/mallowkin/resources/About.mp3"), musicFile);
+    }
     MdlMain::PlaySound(QStringLiteral("About.mp3"), musicFolderSlash());
     Translucent(this, false);
     bringForward();
@@ -168,8 +206,9 @@ void FrmAbout::startCredits() {
         Timer1.setEnabled(true);
     } catch (...) {
         file.close();
-        platform::Dialogs::get().messageBox(QStringLiteral("Could not load \\Credits.txt"), QStringLiteral(" About"),
-                                            platform::MessageIcon::Critical, platform::MessageButtons::Ok);
+        platform::Dialogs::get().messageBox(QStringLiteral("Could not load \\Credits.txt"),
+                                            QStringLiteral(" About"), platform::MessageIcon::Critical,
+                                            platform::MessageButtons::Ok);
         unloadNow();
     }
 }

@@ -23,6 +23,11 @@ if(TARGET mallowkin_core)
     ${CMAKE_CURRENT_LIST_DIR}/windows.qrc
   )
   target_link_libraries(mallowkin_core PUBLIC controls mallowkin_credits)
+  # The about window's music is a resource file of its own, beside the program's data: inside the
+  # program it would lie among the pages every running buddy maps.
+  qt_add_binary_resources(mallowkin_music ${CMAKE_CURRENT_LIST_DIR}/music.qrc
+    DESTINATION ${MK_DIST_DIR}/Mallowkin.rcc)
+  add_dependencies(Mallowkin mallowkin_music)
   target_compile_definitions(mallowkin_core PRIVATE MK_PROJECT_HOST="${MK_PROJECT_HOST}")
 
   mk_add_test(frm_windows_tests QT_APP
@@ -34,4 +39,7 @@ if(TARGET mallowkin_core)
       ${CMAKE_CURRENT_LIST_DIR}/tests/FrmChatTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/WindowsLookTest.cpp
     LIBS mallowkin_core platform_fake core_test_buddy Qt6::Test)
+  target_compile_definitions(frm_windows_tests PRIVATE MK_MUSIC_RESOURCES="${MK_DIST_DIR}/Mallowkin.rcc"
+    MK_MUSIC="${CMAKE_CURRENT_LIST_DIR}/resources/About.mp3")
+  add_dependencies(frm_windows_tests mallowkin_music)
 endif()

@@ -8,14 +8,28 @@
 using namespace mallowkin;
 
 namespace {
-QByteArray resource(const char* name) {
-    QFile file(QStringLiteral(":/mallowkin/resources/") + QLatin1String(name));
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+QByteArray resource(const char* name) {
+    return fileBytes(QStringLiteral(":/mallowkin/resources/") + QLatin1String(name));
+}
+QByteArray musicBytes() {
+    return fileBytes(QStringLiteral(MK_MUSIC));
+}
+
+// The windows with the program's data as installed: the music's resource file among it.
+class AboutWindows : public Windows {
+public:
+    AboutWindows() {
+        dir.write("Mallowkin.rcc", fileBytes(QStringLiteral(MK_MUSIC_RESOURCES)).toStdString());
+    }
+};
 } // namespace
 
 TEST(FrmAbout, ShowingWritesPlaysAndReadsItsFilesAndStartsTheCredits) {
-    Windows rt;
+    AboutWindows rt;
     FrmMenu::load()->mnuabout_Click();
     FrmAbout* f = FrmAbout::instance();
     ASSERT_NE(f, nullptr);
@@ -26,10 +40,12 @@ TEST(FrmAbout, ShowingWritesPlaysAndReadsItsFilesAndStartsTheCredits) {
     // The credits file was written, read and deleted; the music stays while the window is open.
     EXPECT_FALSE(std::filesystem::exists(rt.path("Credits.txt")));
     const std::string music = rt.path("About.mp3");
-    EXPECT_EQ(QByteArray::fromStdString(rt.dir.read("About.mp3")), resource("About.mp3"));
-    EXPECT_GT(resource("About.mp3").size(), 100000) << "a few tens of seconds of music";
+    EXPECT_EQ(QByteArray::fromStdString(rt.dir.read("About.mp3")), musicBytes());
+    EXPECT_GT(musicBytes().size(), 100000) << "a few tens of seconds of music";
+    EXPECT_TRUE(resource("About.mp3").isEmpty()) << "its resources are mapped only while it is written";
     const std::string device = "\"" + music + "\"";
-    EXPECT_EQ(rt.fakes.sound.commands, (std::vector<std::string>{"close " + device, "open " + device, "play " + device}));
+    EXPECT_EQ(rt.fakes.sound.commands,
+              (std::vector<std::string>{"close " + device, "open " + device, "play " + device}));
 
     // The list: one box of blank lines, then every line of the credits, headings as stored.
     QStringList credits = QString::fromUtf8(resource("Credits.txt")).split("\r\n");
@@ -58,7 +74,7 @@ TEST(FrmAbout, ShowingWritesPlaysAndReadsItsFilesAndStartsTheCredits) {
 }
 
 TEST(FrmAbout, TheTimerScrollsTheCreditsIntoTheBox) {
-    Windows rt;
+    AboutWindows rt;
     FrmMenu::load()->mnuabout_Click();
     FrmAbout* f = FrmAbout::instance();
     const int lineHeight = f->scroller().geometry().lineHeight;
@@ -76,7 +92,7 @@ TEST(FrmAbout, TheTimerScrollsTheCreditsIntoTheBox) {
 }
 
 TEST(FrmAbout, ChoosingAboutAgainStartsTheListOverOnce) {
-    Windows rt;
+    AboutWindows rt;
     FrmMenu* menu = FrmMenu::load();
     menu->mnuabout_Click();
     FrmAbout* f = FrmAbout::instance();
@@ -92,7 +108,7 @@ TEST(FrmAbout, ChoosingAboutAgainStartsTheListOverOnce) {
 }
 
 TEST(FrmAbout, WithSoundOffItIsSilentButTheMusicFileComesAndGoes) {
-    Windows rt;
+    AboutWindows rt;
     MdlMain::SoundOn = false;
     FrmMenu::load()->mnuabout_Click();
     EXPECT_TRUE(std::filesystem::exists(rt.path("About.mp3")));
@@ -102,14 +118,14 @@ TEST(FrmAbout, WithSoundOffItIsSilentButTheMusicFileComesAndGoes) {
 }
 
 TEST(FrmAbout, ALeftoverMusicFileIsPlayedUnchanged) {
-    Windows rt;
+    AboutWindows rt;
     rt.dir.write("About.mp3", "an older tune");
     FrmMenu::load()->mnuabout_Click();
     EXPECT_EQ(rt.dir.read("About.mp3"), "an older tune");
 }
 
 TEST(FrmAbout, CreditsThatCannotBeWrittenAreReportedAndTheWindowCloses) {
-    Windows rt;
+    AboutWindows rt;
     std::filesystem::create_directories(rt.path("Credits.txt")); // a folder where the file should go
     FrmMenu::load()->mnuabout_Click();
     ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
@@ -134,7 +150,7 @@ TEST(FrmAbout, DonateOpensTheProjectPageOnlyWhenTheBuildHasARealHost) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host);
         FrmAbout::projectHost() = QString::fromLatin1(c.host);
-        Windows rt;
+        AboutWindows rt;
         FrmMenu::load()->mnuabout_Click();
         chameleonButton* donate = FrmAbout::instance()->chameleonButton1;
         EXPECT_EQ(donate->isEnabled(), c.opens);
@@ -155,7 +171,7 @@ TEST(FrmAbout, DonateOpensTheProjectPageOnlyWhenTheBuildHasARealHost) {
 }
 
 TEST(FrmAbout, FileExistsNamesPlainFilesOnly) {
-    Windows rt;
+    AboutWindows rt;
     rt.dir.write("a.txt", "x");
     std::filesystem::create_directories(rt.path("sub"));
     struct Case {

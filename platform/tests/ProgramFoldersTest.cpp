@@ -125,6 +125,7 @@ TEST(ProgramFolders, PathsGoToTheFolderOfTheirKind) {
         {"Debug.log", "state/Debug.log"},
         {"\\Credits.txt", "run/Credits.txt"},
         {"\\About.mp3", "run/About.mp3"},
+        {"\\Mallowkin.rcc", "share/Mallowkin.rcc"}, // the music it is written from
         {"Extractor", "libexec/Extractor"},
         {"SoundPlayer", "libexec/SoundPlayer"},
         {"/Images/Blink/0.gif", "share/Images/Blink/0.gif"},

@@ -36,13 +36,4 @@ QImage deviceImage(const QImage& image, qreal ratio) {
     return scaled;
 }
 
-QImage withColourTable(const QImage& image) {
-    if (image.format() == QImage::Format_Indexed8)
-        return image;
-    QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-    if (indexed.convertToFormat(image.format()) != image)
-        return image;
-    return indexed;
-}
-
 } // namespace platform

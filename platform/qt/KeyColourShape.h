@@ -32,9 +32,4 @@ void setDeviceShape(QWidget* window, const QRegion& shape);
 // with the key colour, and marked with that ratio, so that it is drawn pixel for pixel.
 QImage deviceImage(const QImage& image, qreal ratio);
 
-// The picture at one byte a pixel with its colour table when it has at most 256 colours (as
-// every GIF picture has), otherwise as it is: the same pixels in a quarter of the memory, for
-// pictures that are kept decoded.
-QImage withColourTable(const QImage& image);
-
 } // namespace platform

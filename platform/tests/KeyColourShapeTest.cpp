@@ -61,27 +61,3 @@ TEST(KeyColourShape, ScalesPicturesForTheScreenWithoutMixingInTheKey) {
         EXPECT_EQ(colours, (std::set<QRgb>{0xFF00FF00, 0xFF202020, 0xFFF0E0D0}));
     }
 }
-
-TEST(KeyColourShape, PicturesOfFewColoursAreKeptWithAColourTableAndTheSamePixels) {
-    QImage few(40, 30, QImage::Format_RGB32);
-    for (int y = 0; y < few.height(); ++y)
-        for (int x = 0; x < few.width(); ++x)
-            few.setPixel(x, y, x < 10 ? platform::KeyColour : qRgb(x * 6, 254, y % 4)); // 121 colours
-    QImage many(40, 30, QImage::Format_RGB32); // 1200 colours: no table holds them
-    for (int y = 0; y < many.height(); ++y)
-        for (int x = 0; x < many.width(); ++x)
-            many.setPixel(x, y, qRgb(x, y, 7));
-    struct Case {
-        const char* what;
-        QImage image;
-        QImage::Format kept;
-    } cases[] = {{"few colours", few, QImage::Format_Indexed8},
-                 {"many colours", many, QImage::Format_RGB32},
-                 {"a table already", few.convertToFormat(QImage::Format_Indexed8), QImage::Format_Indexed8}};
-    for (const Case& c : cases) {
-        const QImage kept = platform::withColourTable(c.image);
-        EXPECT_EQ(kept.format(), c.kept) << c.what;
-        EXPECT_EQ(kept.convertToFormat(QImage::Format_RGB32), c.image.convertToFormat(QImage::Format_RGB32))
-            << c.what << ": every pixel as it was";
-    }
-}

@@ -55,13 +55,14 @@ sound_libraries() {
 }
 
 # stage_mallowkin MALLOWKIN E2E_TOOL: a program folder "$work/prog" (also in `prog`) holding
-# Mallowkin, the sound player beside it and the buddy module TestBuddy.exe, a script that copies
-# the test buddy's files into Buddies/ when started with -Extract; and the settings folder.
+# Mallowkin, the sound player and the about window's music beside it and the buddy module
+# TestBuddy.exe, a script that copies the test buddy's files into Buddies/ when started with
+# -Extract; and the settings folder.
 stage_mallowkin() {
     prog="$work/prog"
     mkdir -p "$prog/Buddies" "$XDG_CONFIG_HOME/Mallowkin"
     cp "$1" "$prog/Mallowkin"
-    cp "$(dirname "$1")/SoundPlayer" "$prog/"
+    cp "$(dirname "$1")/SoundPlayer" "$(dirname "$1")/Mallowkin.rcc" "$prog/"
     "$2" make-buddy "$work/fixture"
     cat >"$prog/Buddies/TestBuddy.exe" <<EOS
 #!/bin/sh

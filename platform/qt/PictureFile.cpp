@@ -1,5 +1,7 @@
 #include "PictureFile.h"
 
+#include "platform/GifMemory.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QList>
@@ -35,40 +37,6 @@ std::optional<QByteArray> contentOf(const QString& path) {
 bool isGif(const QByteArray& bytes) {
     return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a");
 }
-
-// A GIF decoder reading from memory, closed with it.
-class GifFile {
-public:
-    explicit GifFile(const QByteArray& bytes) : bytes_(bytes) {
-        int error = 0;
-        gif_ = DGifOpen(this, &GifFile::read, &error);
-    }
-    ~GifFile() {
-        if (gif_) {
-            int ignored = 0;
-            DGifCloseFile(gif_, &ignored);
-        }
-    }
-    GifFile(const GifFile&) = delete;
-    GifFile& operator=(const GifFile&) = delete;
-
-    GifFileType* operator->() const { return gif_; }
-    GifFileType* get() const { return gif_; }
-    explicit operator bool() const { return gif_ != nullptr; }
-
-private:
-    static int read(GifFileType* gif, GifByteType* out, int wanted) {
-        auto* self = static_cast<GifFile*>(gif->UserData);
-        const qsizetype n = std::min<qsizetype>(std::max(wanted, 0), self->bytes_.size() - self->pos_);
-        std::memcpy(out, self->bytes_.constData() + self->pos_, std::size_t(n));
-        self->pos_ += n;
-        return int(n);
-    }
-
-    const QByteArray& bytes_;
-    qsizetype pos_ = 0;
-    GifFileType* gif_ = nullptr;
-};
 
 // The colour table of a picture being decoded, which takes the colours the decoded pixels do not
 // name (the background, the black of rows cut short) as entries of their own while it has room.
@@ -245,7 +213,7 @@ QImage readPicture(const QString& path) {
         return {};
     if (!isGif(*bytes))
         return QImage::fromData(*bytes);
-    const GifFile gif(*bytes);
+    const GifMemory gif(std::string_view(bytes->constData(), std::size_t(bytes->size())));
     return gif ? decodeFirstFrame(gif.get()) : QImage();
 }
 
@@ -255,7 +223,7 @@ QSize pictureSize(const QString& path) {
         return {};
     if (!isGif(*bytes))
         return QImageReader(path).size();
-    const GifFile gif(*bytes);
+    const GifMemory gif(std::string_view(bytes->constData(), std::size_t(bytes->size())));
     if (!gif || gif->SWidth <= 0 || gif->SHeight <= 0)
         return {};
     return {gif->SWidth, gif->SHeight};

@@ -1,5 +1,7 @@
 #include "GifPicture.h"
 
+#include "platform/GifMemory.h"
+
 #include <algorithm>
 #include <cstring>
 #include <gif_lib.h>
@@ -10,20 +12,6 @@
 namespace extractor {
 
 namespace {
-
-struct Source {
-    std::string_view bytes;
-    std::size_t pos = 0;
-};
-
-int readFromSource(GifFileType* gif, GifByteType* out, int wanted) {
-    auto* source = static_cast<Source*>(gif->UserData);
-    const std::size_t n =
-        std::min<std::size_t>(std::size_t(std::max(wanted, 0)), source->bytes.size() - source->pos);
-    std::memcpy(out, source->bytes.data() + source->pos, n);
-    source->pos += n;
-    return int(n);
-}
 
 [[noreturn]] void undecodable(int error) {
     const char* why = GifErrorString(error);
@@ -39,26 +27,15 @@ void checkSides(int width, int height, const char* what) {
                                  " pixels");
 }
 
-struct Closer {
-    GifFileType* gif;
-    ~Closer() {
-        int ignored = 0;
-        DGifCloseFile(gif, &ignored);
-    }
-};
-
 } // namespace
 
 PictureSize decodedGifSize(std::string_view bytes) {
-    Source source{bytes};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&source, readFromSource, &error);
+    const platform::GifMemory gif(bytes);
     if (!gif) {
-        if (error == D_GIF_ERR_NOT_GIF_FILE || error == D_GIF_ERR_READ_FAILED)
+        if (gif.openError() == D_GIF_ERR_NOT_GIF_FILE || gif.openError() == D_GIF_ERR_READ_FAILED)
             throw std::runtime_error("is not a GIF picture");
-        undecodable(error);
+        undecodable(gif.openError());
     }
-    const Closer closer{gif};
     const PictureSize size{gif->SWidth, gif->SHeight};
     checkSides(size.width, size.height, "a size");
 
@@ -66,30 +43,30 @@ PictureSize decodedGifSize(std::string_view bytes) {
     std::vector<GifPixelType> row;
     GifRecordType type = UNDEFINED_RECORD_TYPE;
     do {
-        if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) {
             // Many writers leave out the trailer; a picture whose frames all decoded still shows.
-            if (frames > 0 && source.pos == bytes.size())
+            if (frames > 0 && gif.readAll())
                 break;
             undecodable(gif->Error);
         }
         if (type == IMAGE_DESC_RECORD_TYPE) {
-            if (DGifGetImageDesc(gif) == GIF_ERROR)
+            if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
                 undecodable(gif->Error);
             const GifImageDesc& frame = gif->Image;
             checkSides(frame.Width, frame.Height, "a frame");
             row.resize(std::size_t(frame.Width));
             for (int y = 0; y < frame.Height; ++y) {
-                if (DGifGetLine(gif, row.data(), frame.Width) == GIF_ERROR)
+                if (DGifGetLine(gif.get(), row.data(), frame.Width) == GIF_ERROR)
                     undecodable(gif->Error);
             }
             ++frames;
         } else if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
                 undecodable(gif->Error);
             while (block) {
-                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
                     undecodable(gif->Error);
             }
         }

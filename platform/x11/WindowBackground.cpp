@@ -44,7 +44,7 @@ WindowBackground::~WindowBackground() {
     xcb_flush(xcb_);
 }
 
-bool WindowBackground::writable(std::uint32_t window) {
+bool WindowBackground::writable(std::uint32_t window, std::optional<std::uint32_t>& eventMask) {
     if (window == checkedWindow_)
         return checkedWritable_;
     checkedWindow_ = window;
@@ -58,12 +58,15 @@ bool WindowBackground::writable(std::uint32_t window) {
             format = f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
     if (!format)
         return false;
-    const Freed<xcb_get_geometry_reply_t> geometry{
-        xcb_get_geometry_reply(xcb_, xcb_get_geometry(xcb_, window), nullptr)};
+    // Both questions go out before either answer is awaited.
+    const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(xcb_, window);
+    const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(xcb_, window);
+    const Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(xcb_, geometryAsked, nullptr)};
     const Freed<xcb_get_window_attributes_reply_t> attributes{
-        xcb_get_window_attributes_reply(xcb_, xcb_get_window_attributes(xcb_, window), nullptr)};
+        xcb_get_window_attributes_reply(xcb_, attributesAsked, nullptr)};
     if (!geometry || !attributes || geometry->depth != Depth)
         return false;
+    eventMask = attributes->your_event_mask;
     for (auto screen = xcb_setup_roots_iterator(setup); screen.rem; xcb_screen_next(&screen))
         for (auto depth = xcb_screen_allowed_depths_iterator(screen.data); depth.rem; xcb_depth_next(&depth))
             for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem;
@@ -101,7 +104,9 @@ std::uint32_t WindowBackground::upload(std::uint32_t window, const QImage& pictu
 
 bool WindowBackground::show(std::uint32_t window, qint64 key, QSize size,
                             const std::function<QImage()>& picture) {
-    if (!window || !writable(window))
+    // The window's choice of events, when the check below has just read it.
+    std::optional<std::uint32_t> eventMask;
+    if (!window || !writable(window, eventMask))
         return false;
     auto found = std::find_if(kept_.begin(), kept_.end(),
                               [&](const Kept& k) { return k.key == key && k.size == size; });
@@ -119,7 +124,7 @@ bool WindowBackground::show(std::uint32_t window, qint64 key, QSize size,
     xcb_change_window_attributes(xcb_, window, XCB_CW_BACK_PIXMAP, &pixmap);
     xcb_clear_area(xcb_, 0, window, 0, 0, 0, 0);
     if (quietWindow_ != window) {
-        hearExposures(window, false);
+        hearExposures(window, false, eventMask);
         quietWindow_ = window;
     }
     xcb_flush(xcb_);
@@ -138,16 +143,19 @@ void WindowBackground::clear(std::uint32_t window) {
     xcb_flush(xcb_);
 }
 
-void WindowBackground::hearExposures(std::uint32_t window, bool on) {
+void WindowBackground::hearExposures(std::uint32_t window, bool on, std::optional<std::uint32_t> eventMask) {
     // Only the exposure bit of the toolkit's own choice of events changes: a window shown by its
     // background needs no word each time a new shape uncovers part of it.
-    const Freed<xcb_get_window_attributes_reply_t> attributes{
-        xcb_get_window_attributes_reply(xcb_, xcb_get_window_attributes(xcb_, window), nullptr)};
-    if (!attributes)
-        return;
-    const std::uint32_t mask = on ? attributes->your_event_mask | XCB_EVENT_MASK_EXPOSURE
-                                  : attributes->your_event_mask & ~std::uint32_t(XCB_EVENT_MASK_EXPOSURE);
-    if (mask != attributes->your_event_mask)
+    if (!eventMask) {
+        const Freed<xcb_get_window_attributes_reply_t> attributes{
+            xcb_get_window_attributes_reply(xcb_, xcb_get_window_attributes(xcb_, window), nullptr)};
+        if (!attributes)
+            return;
+        eventMask = attributes->your_event_mask;
+    }
+    const std::uint32_t mask = on ? *eventMask | XCB_EVENT_MASK_EXPOSURE
+                                  : *eventMask & ~std::uint32_t(XCB_EVENT_MASK_EXPOSURE);
+    if (mask != *eventMask)
         xcb_change_window_attributes(xcb_, window, XCB_CW_EVENT_MASK, &mask);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 typedef struct xcb_connection_t xcb_connection_t;
@@ -43,10 +44,14 @@ public:
 
 private:
     explicit WindowBackground(xcb_connection_t* xcb);
-    bool writable(std::uint32_t window);
+    // Whether the window's pixels are in the form written here. A window not checked before is
+    // asked about in one round trip, which also tells its current choice of events.
+    bool writable(std::uint32_t window, std::optional<std::uint32_t>& eventMask);
     std::uint32_t upload(std::uint32_t window, const QImage& picture);
     void letGoBeyond(std::size_t budget);
-    void hearExposures(std::uint32_t window, bool on);
+    // Turns the exposure bit of the window's choice of events on or off; `eventMask` is that
+    // choice when it has just been read, else it is asked for.
+    void hearExposures(std::uint32_t window, bool on, std::optional<std::uint32_t> eventMask = {});
 
     struct Kept {
         qint64 key;

@@ -1,12 +1,12 @@
 #include "X11Desktop.h"
 
+#include "EwmhAtoms.h"
 #include "X11WindowWatch.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_ewmh.h>
 #include <xcb/xcb_icccm.h>
 
 #include <algorithm>
@@ -19,7 +19,7 @@ namespace platform {
 
 struct X11Desktop::Connection {
     xcb_connection_t* xcb = nullptr;
-    xcb_ewmh_connection_t ewmh{};
+    EwmhAtoms atoms;
     int screen = 0;
     xcb_window_t root = 0;
 
@@ -36,10 +36,8 @@ struct X11Desktop::Connection {
 
     ~Connection() {
         watch.reset();
-        if (xcb) {
-            xcb_ewmh_connection_wipe(&ewmh);
+        if (xcb)
             xcb_disconnect(xcb);
-        }
     }
 };
 
@@ -60,14 +58,14 @@ X11Desktop::Connection* X11Desktop::connection() {
         c->xcb = nullptr;
         return nullptr;
     }
-    xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(c->xcb, &c->ewmh);
-    if (!xcb_ewmh_init_atoms_replies(&c->ewmh, cookies, nullptr)) {
-        xcb_disconnect(c->xcb);
-        c->xcb = nullptr;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c->xcb));
+    for (int i = 0; i < c->screen && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem)
         return nullptr;
-    }
-    c->root = c->ewmh.screens[c->screen]->root;
-    c->watch = std::make_unique<X11WindowWatch>(c->xcb, c->root);
+    c->root = screens.data->root;
+    c->atoms = EwmhAtoms::intern(c->xcb);
+    c->watch = std::make_unique<X11WindowWatch>(c->xcb, c->root, c->atoms);
     c->watch->onChange([this] {
         if (changed_)
             changed_();
@@ -95,28 +93,58 @@ struct PendingRect {
     xcb_get_property_cookie_t extents;
 };
 
-bool hasAtom(const xcb_atom_t* atoms, std::uint32_t n, xcb_atom_t wanted) {
-    return std::find(atoms, atoms + n, wanted) != atoms + n;
+bool hasAtom(const std::vector<std::uint32_t>& atoms, xcb_atom_t wanted) {
+    return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
 }
 
-PendingRect askRect(xcb_connection_t* xcb, xcb_ewmh_connection_t& ewmh, xcb_window_t root, xcb_window_t w) {
+// Asks for the whole of a window's property, of the type given.
+xcb_get_property_cookie_t askProperty(xcb_connection_t* xcb, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+    return xcb_get_property(xcb, 0, w, property, type, 0, std::numeric_limits<std::uint32_t>::max() / 4);
+}
+
+// The 32-bit items of a property asked for with askProperty; nothing when the window has gone or
+// its property is missing or of another type or item size.
+std::optional<std::vector<std::uint32_t>> items32(xcb_connection_t* xcb, xcb_get_property_cookie_t asked,
+                                                  xcb_atom_t type) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(xcb, asked, nullptr);
+    std::optional<std::vector<std::uint32_t>> items;
+    if (reply && reply->type == type && reply->format == 32) {
+        const auto* first = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        items.emplace(first, first + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return items;
+}
+
+// The text of a property asked for with askProperty, in UTF-8; nothing as for items32.
+std::optional<QString> utf8Text(xcb_connection_t* xcb, xcb_get_property_cookie_t asked, xcb_atom_t utf8) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(xcb, asked, nullptr);
+    std::optional<QString> text;
+    if (reply && reply->type == utf8 && reply->format == 8)
+        text = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                 xcb_get_property_value_length(reply));
+    std::free(reply);
+    return text;
+}
+
+PendingRect askRect(xcb_connection_t* xcb, const EwmhAtoms& atoms, xcb_window_t root, xcb_window_t w) {
     return {xcb_get_geometry(xcb, w), xcb_translate_coordinates(xcb, w, root, 0, 0),
-            xcb_ewmh_get_frame_extents(&ewmh, w)};
+            askProperty(xcb, w, atoms._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL)};
 }
 
 // The client area in root coordinates grown by the frame the window manager put around it;
 // nothing when the window has gone. Always collects every reply, so none is left queued.
-std::optional<QRect> collectRect(xcb_connection_t* xcb, xcb_ewmh_connection_t& ewmh, const PendingRect& p) {
+std::optional<QRect> collectRect(xcb_connection_t* xcb, const PendingRect& p) {
     auto* geometry = xcb_get_geometry_reply(xcb, p.geometry, nullptr);
     auto* origin = xcb_translate_coordinates_reply(xcb, p.origin, nullptr);
-    xcb_ewmh_get_extents_reply_t extents;
-    const bool framed = xcb_ewmh_get_frame_extents_reply(&ewmh, p.extents, &extents, nullptr);
+    // Left, right, top, bottom.
+    const std::optional<std::vector<std::uint32_t>> extents = items32(xcb, p.extents, XCB_ATOM_CARDINAL);
     std::optional<QRect> rect;
     if (geometry && origin) {
         rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-        if (framed)
-            rect->adjust(-static_cast<int>(extents.left), -static_cast<int>(extents.top),
-                         static_cast<int>(extents.right), static_cast<int>(extents.bottom));
+        if (extents && extents->size() >= 4)
+            rect->adjust(-static_cast<int>((*extents)[0]), -static_cast<int>((*extents)[2]),
+                         static_cast<int>((*extents)[1]), static_cast<int>((*extents)[3]));
     }
     std::free(geometry);
     std::free(origin);
@@ -151,19 +179,16 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
     if (c->windowsRead == c->watch->windowChanges())
         return logical(c->windows);
     const std::uint64_t changes = c->watch->windowChanges();
-    xcb_ewmh_connection_t& e = c->ewmh;
+    const EwmhAtoms& e = c->atoms;
     // Topmost first, as the system enumerates windows: the stacking list read backwards. A
     // window manager without it still has the plain list, oldest first.
     std::vector<xcb_window_t> windows;
-    xcb_ewmh_get_windows_reply_t list;
-    if (xcb_ewmh_get_client_list_stacking_reply(&e, xcb_ewmh_get_client_list_stacking(&e, c->screen), &list,
-                                                nullptr)) {
-        windows.assign(list.windows, list.windows + list.windows_len);
-        xcb_ewmh_get_windows_reply_wipe(&list);
-        std::reverse(windows.begin(), windows.end());
-    } else if (xcb_ewmh_get_client_list_reply(&e, xcb_ewmh_get_client_list(&e, c->screen), &list, nullptr)) {
-        windows.assign(list.windows, list.windows + list.windows_len);
-        xcb_ewmh_get_windows_reply_wipe(&list);
+    if (auto stacking = items32(c->xcb, askProperty(c->xcb, c->root, e._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW),
+                                XCB_ATOM_WINDOW)) {
+        windows.assign(stacking->rbegin(), stacking->rend());
+    } else if (auto list = items32(c->xcb, askProperty(c->xcb, c->root, e._NET_CLIENT_LIST, XCB_ATOM_WINDOW),
+                                   XCB_ATOM_WINDOW)) {
+        windows = std::move(*list);
     } else {
         c->watch->catchUp();
         return result;
@@ -177,8 +202,9 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
     pending.reserve(windows.size());
     for (xcb_window_t w : windows) {
         const PendingRect rect = askRect(c->xcb, e, c->root, w);
-        pending.push_back({w, xcb_ewmh_get_wm_name(&e, w), xcb_icccm_get_wm_name(c->xcb, w),
-                           xcb_ewmh_get_wm_state(&e, w), xcb_ewmh_get_wm_window_type(&e, w),
+        pending.push_back({w, askProperty(c->xcb, w, e._NET_WM_NAME, e.UTF8_STRING), xcb_icccm_get_wm_name(c->xcb, w),
+                           askProperty(c->xcb, w, e._NET_WM_STATE, XCB_ATOM_ATOM),
+                           askProperty(c->xcb, w, e._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM),
                            xcb_icccm_get_wm_transient_for(c->xcb, w), xcb_get_window_attributes(c->xcb, w),
                            rect.geometry, rect.origin, rect.extents});
     }
@@ -187,11 +213,8 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
         DesktopWindow win;
         win.id = p.window;
 
-        xcb_ewmh_get_utf8_strings_reply_t utf8;
-        if (xcb_ewmh_get_wm_name_reply(&e, p.netName, &utf8, nullptr)) {
-            win.title = QString::fromUtf8(utf8.strings, static_cast<int>(utf8.strings_len));
-            xcb_ewmh_get_utf8_strings_reply_wipe(&utf8);
-        }
+        if (std::optional<QString> name = utf8Text(c->xcb, p.netName, e.UTF8_STRING))
+            win.title = std::move(*name);
         xcb_icccm_get_text_property_reply_t text;
         if (xcb_icccm_get_wm_name_reply(c->xcb, p.wmName, &text, nullptr)) {
             // Older programs name their windows only here.
@@ -204,19 +227,14 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
             win.title.truncate(nul);
 
         bool hidden = false, skipTaskbar = false;
-        xcb_ewmh_get_atoms_reply_t atoms;
-        if (xcb_ewmh_get_wm_state_reply(&e, p.state, &atoms, nullptr)) {
-            hidden = hasAtom(atoms.atoms, atoms.atoms_len, e._NET_WM_STATE_HIDDEN);
-            skipTaskbar = hasAtom(atoms.atoms, atoms.atoms_len, e._NET_WM_STATE_SKIP_TASKBAR);
-            xcb_ewmh_get_atoms_reply_wipe(&atoms);
+        if (auto states = items32(c->xcb, p.state, XCB_ATOM_ATOM)) {
+            hidden = hasAtom(*states, e._NET_WM_STATE_HIDDEN);
+            skipTaskbar = hasAtom(*states, e._NET_WM_STATE_SKIP_TASKBAR);
         }
         // The first type is the one the window prefers.
         xcb_atom_t type = XCB_ATOM_NONE;
-        if (xcb_ewmh_get_wm_window_type_reply(&e, p.type, &atoms, nullptr)) {
-            if (atoms.atoms_len > 0)
-                type = atoms.atoms[0];
-            xcb_ewmh_get_atoms_reply_wipe(&atoms);
-        }
+        if (auto types = items32(c->xcb, p.type, XCB_ATOM_ATOM); types && !types->empty())
+            type = types->front();
         xcb_window_t transient = XCB_WINDOW_NONE;
         if (xcb_icccm_get_wm_transient_for_reply(c->xcb, p.transient, &transient, nullptr) &&
             transient != c->root)
@@ -226,14 +244,14 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
         const xcb_atom_t toolTypes[] = {e._NET_WM_WINDOW_TYPE_UTILITY, e._NET_WM_WINDOW_TYPE_TOOLBAR,
                                         e._NET_WM_WINDOW_TYPE_MENU, e._NET_WM_WINDOW_TYPE_SPLASH,
                                         e._NET_WM_WINDOW_TYPE_DOCK};
-        win.toolWindow = skipTaskbar || hasAtom(toolTypes, std::size(toolTypes), type);
+        win.toolWindow = skipTaskbar || std::find(std::begin(toolTypes), std::end(toolTypes), type) != std::end(toolTypes);
         // A normal window gets its own task-list entry, owned or not; an untyped window counts as
         // normal unless it is transient for another, which makes it a dialog.
         const bool normal = type == e._NET_WM_WINDOW_TYPE_NORMAL || (type == XCB_ATOM_NONE && !transient);
         win.appWindow = normal && !win.toolWindow;
 
         auto* attr = xcb_get_window_attributes_reply(c->xcb, p.attributes, nullptr);
-        const std::optional<QRect> rect = collectRect(c->xcb, e, {p.geometry, p.origin, p.extents});
+        const std::optional<QRect> rect = collectRect(c->xcb, {p.geometry, p.origin, p.extents});
         // A window that closed during the scan is left out.
         if (!attr || !rect) {
             std::free(attr);
@@ -268,7 +286,7 @@ std::optional<QRect> X11Desktop::windowRect(WindowId window) {
     }
     const std::uint64_t changes = c->watch->windowChanges();
     c->watch->watch(w);
-    const std::optional<QRect> rect = collectRect(c->xcb, c->ewmh, askRect(c->xcb, c->ewmh, c->root, w));
+    const std::optional<QRect> rect = collectRect(c->xcb, askRect(c->xcb, c->atoms, c->root, w));
     c->watch->catchUp();
     if (!rect)
         return std::nullopt;
@@ -286,10 +304,9 @@ WindowId X11Desktop::foregroundWindow() {
     if (c->activeRead == c->watch->activeChanges())
         return c->active;
     const std::uint64_t changes = c->watch->activeChanges();
-    xcb_window_t active = 0;
-    if (!xcb_ewmh_get_active_window_reply(&c->ewmh, xcb_ewmh_get_active_window(&c->ewmh, c->screen), &active,
-                                          nullptr))
-        active = 0;
+    const auto listed = items32(c->xcb, askProperty(c->xcb, c->root, c->atoms._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW),
+                                XCB_ATOM_WINDOW);
+    const xcb_window_t active = listed && !listed->empty() ? listed->front() : 0;
     c->active = active;
     c->activeRead = changes;
     // Events that came in with the reply wait in xcb's queue, where the socket's notifier does
@@ -312,17 +329,19 @@ bool X11Desktop::mouseButtonDown() {
 }
 
 void X11Desktop::keepOffTaskList(WindowId window) {
-    Connection* c = connection();
-    if (!c || !window)
+    // On the toolkit's own connection, the one that maps the window: set on the unmapped window,
+    // the window manager reads it when the window is first mapped. Qt keeps states it does not
+    // know when it adds its own.
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* xcb = x11 ? x11->connection() : nullptr;
+    if (!xcb || !window)
         return;
-    // Set on the unmapped window, the window manager reads it when the window is first mapped;
-    // Qt keeps states it does not know when it adds its own.
-    const xcb_atom_t states[] = {c->ewmh._NET_WM_STATE_SKIP_TASKBAR, c->ewmh._NET_WM_STATE_SKIP_PAGER};
-    xcb_change_property(c->xcb, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window),
-                        c->ewmh._NET_WM_STATE, XCB_ATOM_ATOM, 32, 2, states);
-    // A round trip, so the property is there before Qt's connection maps the window.
-    std::free(xcb_get_input_focus_reply(c->xcb, xcb_get_input_focus(c->xcb), nullptr));
-    c->watch->catchUp();
+    if (!ownAtoms_)
+        ownAtoms_ = std::make_unique<EwmhAtoms>(EwmhAtoms::intern(xcb));
+    const xcb_atom_t states[] = {ownAtoms_->_NET_WM_STATE_SKIP_TASKBAR, ownAtoms_->_NET_WM_STATE_SKIP_PAGER};
+    xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), ownAtoms_->_NET_WM_STATE,
+                        XCB_ATOM_ATOM, 32, 2, states);
+    xcb_flush(xcb);
 }
 
 std::uint64_t X11Desktop::changes() {

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+struct EwmhAtoms;
+
 // The other programs' windows through EWMH/ICCCM on a connection of our own (Qt's is busy with
 // our windows). Without an X display (the offscreen platform) the lists are empty.
 class X11Desktop : public Desktop {
@@ -25,6 +27,8 @@ public:
 private:
     struct Connection;
     Connection* connection();
+    // The names of hints on the toolkit's connection, for our own windows.
+    std::unique_ptr<EwmhAtoms> ownAtoms_;
     bool tried_ = false;
     std::unique_ptr<Connection> conn_;
     std::function<void()> changed_;

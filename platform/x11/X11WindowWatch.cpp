@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <iterator>
 
 namespace platform {
 
@@ -16,24 +14,11 @@ constexpr std::uint32_t WindowEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVEN
 
 } // namespace
 
-X11WindowWatch::X11WindowWatch(xcb_connection_t* xcb, xcb_window_t root) : xcb_(xcb), root_(root) {
-    const char* names[] = {"_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING",
-                           "_NET_WM_NAME",       "_NET_WM_STATE",    "_NET_WM_WINDOW_TYPE",
-                           "_NET_FRAME_EXTENTS"};
-    xcb_intern_atom_cookie_t cookies[std::size(names)];
-    for (std::size_t i = 0; i < std::size(names); ++i)
-        cookies[i] = xcb_intern_atom(xcb_, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
-    xcb_atom_t atoms[std::size(names)];
-    for (std::size_t i = 0; i < std::size(names); ++i) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(xcb_, cookies[i], nullptr);
-        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-    }
-    activeWindow_ = atoms[0];
-    clientList_ = atoms[1];
-    clientListStacking_ = atoms[2];
-    windowProperties_ = {atoms[3], atoms[4], atoms[5], atoms[6], XCB_ATOM_WM_NAME, XCB_ATOM_WM_TRANSIENT_FOR};
-
+X11WindowWatch::X11WindowWatch(xcb_connection_t* xcb, xcb_window_t root, const EwmhAtoms& atoms)
+    : xcb_(xcb), root_(root), activeWindow_(atoms._NET_ACTIVE_WINDOW), clientList_(atoms._NET_CLIENT_LIST),
+      clientListStacking_(atoms._NET_CLIENT_LIST_STACKING),
+      windowProperties_{atoms._NET_WM_NAME,       atoms._NET_WM_STATE, atoms._NET_WM_WINDOW_TYPE,
+                        atoms._NET_FRAME_EXTENTS, XCB_ATOM_WM_NAME,    XCB_ATOM_WM_TRANSIENT_FOR} {
     // The root announces the lists and the active window (its properties) and every window the
     // window manager frames, moves, stacks, maps or unmaps (its children).
     xcb_change_window_attributes(xcb_, root_, XCB_CW_EVENT_MASK, &RootEvents);

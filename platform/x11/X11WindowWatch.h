@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EwmhAtoms.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -20,7 +22,7 @@ namespace platform {
 // nobody asks.
 class X11WindowWatch {
 public:
-    X11WindowWatch(xcb_connection_t* xcb, xcb_window_t root);
+    X11WindowWatch(xcb_connection_t* xcb, xcb_window_t root, const EwmhAtoms& atoms);
     ~X11WindowWatch();
 
     // Reads every event that has arrived. Call before comparing the counters.

@@ -3,6 +3,7 @@
 #include "platform/qt/KeyColourShape.h"
 
 #include <optional>
+#include <QImage>
 #include <QRegion>
 #include <QString>
 
@@ -20,6 +21,7 @@ struct Frame {
 };
 
 // Decodes a picture file and traces its shape; nothing when the file is missing or no picture.
-std::optional<Frame> loadFrame(const QString& path);
+// The picture goes to `decoded` when asked for, for the frame's first showing.
+std::optional<Frame> loadFrame(const QString& path, QImage* decoded = nullptr);
 
 } // namespace bramblet

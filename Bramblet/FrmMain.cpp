@@ -203,15 +203,16 @@ void FrmMain::Tmr_Rnd_Timer() {
 }
 
 void FrmMain::setPicture(const QString& path) {
+    QImage decoded;
     auto found = frames_.find(path);
     if (found == frames_.end()) {
-        std::optional<Frame> frame = loadFrame(path);
+        std::optional<Frame> frame = loadFrame(path, &decoded);
         if (!frame)
             return;
         found = frames_.insert(path, std::move(*frame));
     }
     picturePath_ = path;
-    showFrame(found->key, found->shape, [path] { return platform::readPicture(path); });
+    showFrame(found->key, found->shape, platform::picturePixels(path, std::move(decoded)));
     emit pictureShown(path);
 }
 

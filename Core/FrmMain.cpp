@@ -176,9 +176,10 @@ void FrmMain::lbl_title_DblClick() {
 }
 
 void FrmMain::setPicture(const QString& path) {
-    const Frame& frame = programFrames().load(path);
+    QImage decoded;
+    const Frame& frame = programFrames().load(path, &decoded);
     picturePath_ = path;
-    showFrame(frame.key, frame.shape, [path] { return platform::readPicture(path); });
+    showFrame(frame.key, frame.shape, platform::picturePixels(path, std::move(decoded)));
 }
 
 platform::WindowId FrmMain::hWnd() {

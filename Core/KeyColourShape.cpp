@@ -8,7 +8,7 @@
 
 namespace mallowkin {
 
-const Frame& FrameCache::load(const QString& path) {
+const Frame& FrameCache::load(const QString& path, QImage* decoded) {
     const std::optional<platform::FileStamp> stamp =
         platform::fileStamp(QFile::encodeName(path).toStdString());
     if (!stamp)
@@ -22,6 +22,8 @@ const Frame& FrameCache::load(const QString& path) {
         throw platform::VbError::standard(platform::vberr::InvalidPicture);
     ++decodes_;
     Entry entry{*stamp, {platform::newFrameKey(), opaqueRegion(image)}};
+    if (decoded)
+        *decoded = image;
     return entries_.insert(path, std::move(entry))->frame;
 }
 

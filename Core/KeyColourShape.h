@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QRegion>
 #include <QString>
 
@@ -25,8 +26,9 @@ struct Frame {
 class FrameCache {
 public:
     // The frame of `path`; throws VbError 53 when the file is missing and 481 when it is no
-    // picture.
-    const Frame& load(const QString& path);
+    // picture. When the file was decoded now (its first load, or changed on disk), the picture
+    // goes to `decoded`, for the frame's first showing.
+    const Frame& load(const QString& path, QImage* decoded = nullptr);
     int decodes() const { return decodes_; }
     void clear();
 

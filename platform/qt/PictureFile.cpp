@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <gif_lib.h>
+#include <memory>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -227,6 +229,14 @@ QSize pictureSize(const QString& path) {
     if (!gif || gif->SWidth <= 0 || gif->SHeight <= 0)
         return {};
     return {gif->SWidth, gif->SHeight};
+}
+
+std::function<QImage()> picturePixels(const QString& path, QImage decoded) {
+    if (decoded.isNull())
+        return [path] { return readPicture(path); };
+    // Shared, as the function may be copied; taken by the first caller, so it is not kept.
+    auto first = std::make_shared<QImage>(std::move(decoded));
+    return [path, first] { return first->isNull() ? readPicture(path) : std::exchange(*first, QImage()); };
 }
 
 } // namespace platform

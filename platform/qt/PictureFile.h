@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 // Reading the buddies' pictures from their files or the program's resources. A GIF picture, the
@@ -18,5 +20,11 @@ QImage readPicture(const QString& path);
 // The size of the picture in `path` from its header alone, without decoding it; an invalid
 // size when the file cannot be read or is no picture.
 QSize pictureSize(const QString& path);
+
+// The pixels of the picture in `path` whenever they are asked for, as a buddy window asks for
+// a frame it shows (BuddyWindow::showFrame): `decoded`, the picture just read from that file,
+// the first time, so that a frame seen for the first time is not decoded twice; the file read
+// again every later time. Without `decoded`, the file every time.
+std::function<QImage()> picturePixels(const QString& path, QImage decoded = {});
 
 } // namespace platform

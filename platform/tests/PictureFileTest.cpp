@@ -183,3 +183,25 @@ TEST(PictureFile, ReadsOtherFormatsWithTheToolkit) {
     EXPECT_TRUE(platform::readPicture(name(folder.file("text.gif"))).isNull());
     EXPECT_FALSE(platform::pictureSize(name(folder.file("text.gif"))).isValid());
 }
+
+TEST(PictureFile, AFrameJustDecodedIsNotReadAgainForItsFirstShowing) {
+    TempFolder folder;
+    writeGif(folder.file("frame.gif"), {});
+    const QString path = name(folder.file("frame.gif"));
+    const QImage decoded = platform::readPicture(path);
+    ASSERT_FALSE(decoded.isNull());
+
+    // The file changes after it was decoded: the first showing takes the picture decoded, every
+    // later one reads the file.
+    QImage other(3, 2, QImage::Format_RGB32);
+    other.fill(0xFF102030);
+    ASSERT_TRUE(other.save(path, "png"));
+    const std::function<QImage()> pixels = platform::picturePixels(path, decoded);
+    const std::function<QImage()> copy = pixels;
+    EXPECT_EQ(fullColour(copy()), fullColour(decoded));
+    EXPECT_EQ(fullColour(pixels()), fullColour(other)) << "the decoded picture is handed over once, not kept";
+    EXPECT_EQ(fullColour(pixels()), fullColour(other));
+
+    const std::function<QImage()> fromFile = platform::picturePixels(path);
+    EXPECT_EQ(fullColour(fromFile()), fullColour(other));
+}

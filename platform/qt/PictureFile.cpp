@@ -10,8 +10,8 @@
 #include <cstring>
 #include <gif_lib.h>
 #include <memory>
-#include <utility>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {

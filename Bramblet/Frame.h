@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/qt/KeyColourShape.h"
+#include "buddywindow/KeyColourShape.h"
 
-#include <optional>
 #include <QImage>
 #include <QRegion>
 #include <QString>
+#include <optional>
 
 namespace bramblet {
 
-using platform::KeyColour;
-using platform::opaqueRegion;
+using buddywindow::KeyColour;
+using buddywindow::opaqueRegion;
 
 // The part of a picture that shows, and the key the window shows the picture under. The
 // pixels are not kept: the X server holds the pictures the window has shown, and the window

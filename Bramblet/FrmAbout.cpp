@@ -5,7 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/StartupList.h"
-#include "platform/qt/WindowOwner.h"
+#include "platform/WindowOwner.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -3,12 +3,12 @@
 #include "FrmAbout.h"
 #include "MdlMain.h"
 
+#include "buddywindow/PictureFile.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/HourCaption.h"
 #include "platform/NativePath.h"
 #include "platform/Random.h"
-#include "platform/qt/PictureFile.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -31,44 +31,19 @@ QString inFolder(const QString& literal) {
 
 } // namespace
 
-TitleLabel::TitleLabel(FrmMain& form, QWidget* parent) : QLabel(parent), form_(form) {}
-
-void TitleLabel::mousePressEvent(QMouseEvent* event) {
-    const int button = event->button() == Qt::LeftButton    ? FrmMain::vbLeftButton
-                       : event->button() == Qt::RightButton ? FrmMain::vbRightButton
-                                                            : 4;
-    event->accept();
-    form_.lbl_title_MouseDown(button);
-}
-
 FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Bramblet")) {
     initBuiltInPictures();
     // GIF pictures, like her frames: read without the toolkit's image and icon plug-ins.
-    setWindowIcon(QIcon(QPixmap::fromImage(platform::readPicture(QStringLiteral(":/bramblet/Icon.gif")))));
+    setWindowIcon(QIcon(QPixmap::fromImage(buddywindow::readPicture(QStringLiteral(":/bramblet/Icon.gif")))));
     // The design size is the picture's: 1575 x 2100 twips.
     setGeometry(px(300), px(300), 105, 140);
     setPlaceAgainAfterFraming(true);
-    const QImage builtIn = platform::readPicture(QStringLiteral(":/bramblet/Bramblet.gif"));
+    const QImage builtIn = buddywindow::readPicture(QStringLiteral(":/bramblet/Bramblet.gif"));
     showFrame(builtIn, opaqueRegion(builtIn));
 
-    lbl_title = new TitleLabel(*this, this);
-    lbl_title->setGeometry(px(-60), 0, px(2745), height());
-    lbl_title->setAttribute(Qt::WA_TranslucentBackground);
-
+    lbl_title = new TitleLabel(this, height(), [this](int button) { lbl_title_MouseDown(button); });
     // The clock label lies on the board Bramblet holds up in the clock picture.
-    LblTime = new QLabel(QStringLiteral("12 PM"), this);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(11.25);
-    font.setBold(true);
-    // Hard edges: a soft edge would blend into the key colour and leave a green fringe.
-    font.setStyleStrategy(QFont::NoAntialias);
-    LblTime->setFont(font);
-    LblTime->setAlignment(Qt::AlignCenter);
-    QPalette palette = LblTime->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    LblTime->setPalette(palette);
-    LblTime->setGeometry(28, 103, px(735), px(225));
-    LblTime->hide();
+    LblTime = buddywindow::newClockLabel(this, {28, 103});
     setShapedLabel(LblTime);
 
     Tmr_Chime.onTimer([this] { Tmr_Chime_Timer(); });
@@ -212,7 +187,7 @@ void FrmMain::setPicture(const QString& path) {
         found = frames_.insert(path, std::move(*frame));
     }
     picturePath_ = path;
-    showFrame(found->key, found->shape, platform::picturePixels(path, std::move(decoded)));
+    showFrame(found->key, found->shape, buddywindow::picturePixels(path, std::move(decoded)));
     emit pictureShown(path);
 }
 

@@ -2,8 +2,9 @@
 
 #include "Frame.h"
 
+#include "buddywindow/BuddyLabels.h"
+#include "buddywindow/BuddyWindow.h"
 #include "platform/Timer.h"
-#include "platform/qt/BuddyWindow.h"
 
 #include <QHash>
 #include <QLabel>
@@ -16,38 +17,26 @@
 namespace bramblet {
 
 // Window positions and sizes are kept in twips, 15 to a logical pixel.
-inline constexpr int TwipsPerPixel = platform::BuddyWindow::TwipsPerPixel;
+inline constexpr int TwipsPerPixel = buddywindow::BuddyWindow::TwipsPerPixel;
 
-class FrmMain;
-
-// The drag handle and click target: a see-through label over the whole window.
-class TitleLabel : public QLabel {
-public:
-    TitleLabel(FrmMain& form, QWidget* parent);
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    FrmMain& form_;
-};
+using buddywindow::TitleLabel;
 
 // The buddy window: Bramblet on the desktop, in the see-through top-most buddy window. Its six
 // timers make her blink, breathe, float, chime, come back when minimized and keep the tray
 // tooltip current.
-class FrmMain : public platform::BuddyWindow {
+class FrmMain : public buddywindow::BuddyWindow {
     Q_OBJECT
 
 public:
     FrmMain();
     ~FrmMain() override;
 
-    static constexpr int vbLeftButton = 1;
-    static constexpr int vbRightButton = 2;
+    static constexpr int vbLeftButton = buddywindow::LeftButton;
+    static constexpr int vbRightButton = buddywindow::RightButton;
     // The tray icon's left double click, as its mouse message number.
     static constexpr int TrayLeftDoubleClick = 515;
 
-    TitleLabel* lbl_title;
+    TitleLabel* lbl_title; // the drag handle and click target, over the whole window
     QLabel* LblTime;
 
     // The timers, in the window's control order.

@@ -3,6 +3,7 @@
 #include "FrmAbout.h"
 #include "FrmMain.h"
 
+#include "buddywindow/KeyColourShape.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/NativePath.h"
@@ -11,7 +12,7 @@
 #include "platform/Sound.h"
 #include "platform/TrayIcon.h"
 #include "platform/VbError.h"
-#include "platform/qt/KeyColourShape.h"
+#include "platform/WindowShape.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -3,7 +3,6 @@
 #include "platform/FreedMemory.h"
 #include "platform/ProgramInfo.h"
 #include "platform/RealPlatform.h"
-#include "platform/x11/X11Session.h"
 
 #include <QApplication>
 #include <QTimer>

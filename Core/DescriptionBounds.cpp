@@ -1,8 +1,8 @@
 #include "DescriptionBounds.h"
 
+#include "buddywindow/PictureFile.h"
 #include "platform/NativePath.h"
 #include "platform/VbError.h"
-#include "platform/qt/PictureFile.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -65,7 +65,7 @@ DescriptionBounds DescriptionBounds::ofUnpackedBuddy() {
                                 .arg(frame);
     for (const QString& picture : pictures) {
         // The header only: nothing is decoded here.
-        const QSize size = platform::pictureSize(images + picture);
+        const QSize size = buddywindow::pictureSize(images + picture);
         if (size.isValid())
             bounds.largestPicture = bounds.largestPicture.expandedTo(size);
     }

@@ -2,10 +2,11 @@
 
 #include "MdlMain.h"
 
+#include "buddywindow/PictureFile.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/VbError.h"
-#include "platform/qt/PictureFile.h"
+#include "platform/WindowShape.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -23,43 +24,15 @@ platform::WindowId FoundWindow = 0;
 
 } // namespace
 
-TitleLabel::TitleLabel(FrmMain& form, QWidget* parent) : QLabel(parent), form_(form) {}
-
-void TitleLabel::mousePressEvent(QMouseEvent* event) {
-    const int button = event->button() == Qt::LeftButton    ? FrmMain::vbLeftButton
-                       : event->button() == Qt::RightButton ? FrmMain::vbRightButton
-                                                            : 4;
-    event->accept();
-    form_.lbl_title_MouseDown(button);
-}
-
-void TitleLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    event->accept();
-    if (event->button() == Qt::LeftButton)
-        form_.lbl_title_DblClick();
-}
-
 FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Mallowkin")) {
     // Design position and size; start-up moves and sizes the window to the buddy's picture.
     setGeometry(px(105), px(105), px(4290), px(3255));
 
-    lbl_title = new TitleLabel(*this, this);
-    lbl_title->setGeometry(px(-60), 0, px(2745), px(3255));
-    lbl_title->setAttribute(Qt::WA_TranslucentBackground);
-
-    LblTime = new QLabel(QStringLiteral("12 PM"), this);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(11.25);
-    font.setBold(true);
-    // Hard edges: a soft edge would blend into the key colour and leave a green fringe.
-    font.setStyleStrategy(QFont::NoAntialias);
-    LblTime->setFont(font);
-    LblTime->setAlignment(Qt::AlignCenter);
-    QPalette palette = LblTime->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    LblTime->setPalette(palette);
-    LblTime->setGeometry(0, 0, px(735), px(225));
-    LblTime->hide();
+    lbl_title = new TitleLabel(
+        this, px(3255), [this](int button) { lbl_title_MouseDown(button); },
+        [this] { lbl_title_DblClick(); });
+    // Start-up places the clock label where the buddy's description puts it.
+    LblTime = buddywindow::newClockLabel(this, {0, 0});
     setShapedLabel(LblTime);
 
     // The timers' hidden name labels. The window-title list beside them is plain data (List1).
@@ -179,7 +152,7 @@ void FrmMain::setPicture(const QString& path) {
     QImage decoded;
     const Frame& frame = programFrames().load(path, &decoded);
     picturePath_ = path;
-    showFrame(frame.key, frame.shape, platform::picturePixels(path, std::move(decoded)));
+    showFrame(frame.key, frame.shape, buddywindow::picturePixels(path, std::move(decoded)));
 }
 
 platform::WindowId FrmMain::hWnd() {

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "KeyColourShape.h"
+#include "FrameCache.h"
 #include "TitleList.h"
 
+#include "buddywindow/BuddyLabels.h"
+#include "buddywindow/BuddyWindow.h"
 #include "platform/Desktop.h"
 #include "platform/Timer.h"
-#include "platform/qt/BuddyWindow.h"
 
 #include <QLabel>
 
@@ -16,35 +17,22 @@
 namespace mallowkin {
 
 // Window positions and sizes are kept in twips, 15 to a logical pixel.
-inline constexpr int TwipsPerPixel = platform::BuddyWindow::TwipsPerPixel;
+inline constexpr int TwipsPerPixel = buddywindow::BuddyWindow::TwipsPerPixel;
 
-class FrmMain;
-
-// The drag handle and right-click target over the left part of the buddy.
-class TitleLabel : public QLabel {
-public:
-    TitleLabel(FrmMain& form, QWidget* parent);
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    FrmMain& form_;
-};
+using buddywindow::TitleLabel;
 
 // The buddy window: the character on the desktop, in the see-through top-most buddy window. It
 // carries the seven timers that drive the buddy's behaviour.
-class FrmMain : public platform::BuddyWindow {
+class FrmMain : public buddywindow::BuddyWindow {
 public:
     FrmMain();
     ~FrmMain() override;
 
     // Mouse buttons as the handlers number them.
-    static constexpr int vbLeftButton = 1;
-    static constexpr int vbRightButton = 2;
+    static constexpr int vbLeftButton = buddywindow::LeftButton;
+    static constexpr int vbRightButton = buddywindow::RightButton;
 
-    TitleLabel* lbl_title;
+    TitleLabel* lbl_title; // the drag handle and right-click target over the left part
     QLabel* LblTime;
     QWidget* Picture1; // hidden container of the timers' name labels
     TitleList List1;   // window titles of the last scan

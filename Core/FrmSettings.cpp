@@ -6,11 +6,11 @@
 
 #include "SComboBox.h"
 #include "XPButton.h"
+#include "buddywindow/KeyColourShape.h"
 #include "chameleonButton.h"
 #include "platform/NativePath.h"
 #include "platform/SettingsStore.h"
 #include "platform/StartupList.h"
-#include "platform/qt/KeyColourShape.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -60,7 +60,7 @@ protected:
         if (ratio == 1.0)
             p.drawPixmap(0, 0, picture_);
         else
-            p.drawImage(0, 0, platform::deviceImage(picture_.toImage(), ratio));
+            p.drawImage(0, 0, buddywindow::deviceImage(picture_.toImage(), ratio));
     }
 
 private:

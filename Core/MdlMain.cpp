@@ -2,8 +2,8 @@
 
 #include "Conversions.h"
 #include "DescriptionBounds.h"
+#include "FrameCache.h"
 #include "FrmMain.h"
-#include "KeyColourShape.h"
 #include "ModuleStart.h"
 #include "UnpackRecord.h"
 

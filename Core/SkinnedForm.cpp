@@ -3,9 +3,9 @@
 #include "FrmMain.h"
 #include "MdlMain.h"
 
+#include "buddywindow/KeyColourShape.h"
 #include "chameleonButton.h"
-#include "platform/qt/KeyColourShape.h"
-#include "platform/qt/WindowOwner.h"
+#include "platform/WindowOwner.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -153,7 +153,7 @@ void SkinnedForm::paintEvent(QPaintEvent*) {
     if (ratio == 1.0)
         p.drawPixmap(0, 0, skin_);
     else
-        p.drawImage(0, 0, platform::deviceImage(skin_.toImage(), ratio));
+        p.drawImage(0, 0, buddywindow::deviceImage(skin_.toImage(), ratio));
 }
 
 void SkinnedForm::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,6 @@
-#include "WindowOwner.h"
+#include "platform/WindowOwner.h"
 
-#include "platform/x11/XWayland.h"
+#include "platform/XWayland.h"
 
 #include <QApplication>
 #include <QEvent>

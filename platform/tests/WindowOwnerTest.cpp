@@ -1,4 +1,4 @@
-#include "platform/qt/WindowOwner.h"
+#include "platform/WindowOwner.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "X11Session.h"
+#include "platform/RealPlatform.h"
 
 #include "../WindowSystem.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qt/KeyColourShape.h"
+#include "platform/WindowShape.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "XWayland.h"
+#include "platform/XWayland.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -3,9 +3,9 @@
 // covered, and with letters over the frame; the pictures the server keeps stay within bounds.
 #include "WaitUntil.h"
 
-#include "platform/qt/BuddyWindow.h"
-#include "platform/qt/KeyColourShape.h"
-#include "platform/x11/WindowBackground.h"
+#include "buddywindow/BuddyWindow.h"
+#include "buddywindow/KeyColourShape.h"
+#include "platform/WindowBackground.h"
 #include "platform/x11/X11Desktop.h"
 
 #include <QApplication>
@@ -55,15 +55,15 @@ QRgb screenAt(QPoint at) {
 // A 60 x 40 frame: key green with a figure of `colour` in the middle.
 QImage frame(QRgb colour) {
     QImage image(60, 40, QImage::Format_RGB32);
-    image.fill(platform::KeyColour);
+    image.fill(buddywindow::KeyColour);
     QPainter(&image).fillRect(10, 5, 40, 30, QColor::fromRgb(colour));
     return image;
 }
 
-class TestBuddy : public platform::BuddyWindow {
+class TestBuddy : public buddywindow::BuddyWindow {
 public:
     TestBuddy() : BuddyWindow(QStringLiteral("Frames under test")) {}
-    void show(const QImage& image) { showFrame(image, platform::opaqueRegion(image)); }
+    void show(const QImage& image) { showFrame(image, buddywindow::opaqueRegion(image)); }
     using BuddyWindow::setShapedLabel;
     using BuddyWindow::showFrame;
 };
@@ -92,7 +92,7 @@ TEST(BuddyWindow, ScreenShowsTheLastFrameThroughCoversAndLetters) {
         ASSERT_TRUE(waitUntil([&] { return screenAt(figure) == want; })) << std::hex << screenAt(figure);
         EXPECT_TRUE(buddy.showsFrameAsBackground());
     }
-    EXPECT_NE(screenAt(edge), platform::KeyColour) << "the key colour is see-through";
+    EXPECT_NE(screenAt(edge), buddywindow::KeyColour) << "the key colour is see-through";
 
     // Covered and uncovered: the frame last shown comes back, and stays (not an older one).
     QWidget cover(nullptr, Qt::ToolTip | Qt::X11BypassWindowManagerHint);
@@ -153,16 +153,17 @@ TEST(BuddyWindow, DecodesAFrameOnlyToHandItToTheServerOnce) {
     const struct {
         qint64 key;
         QRgb colour;
-    } frames[] = {{platform::newFrameKey(), Red}, {platform::newFrameKey(), Blue}};
+    } frames[] = {{buddywindow::newFrameKey(), Red}, {buddywindow::newFrameKey(), Blue}};
     std::map<qint64, int> decodes;
     for (int round = 0; round < 3; ++round) {
         for (const auto& f : frames) {
             const QImage picture = frame(f.colour);
-            buddy.showFrame(f.key, platform::opaqueRegion(picture), [&decodes, key = f.key, picture] {
+            buddy.showFrame(f.key, buddywindow::opaqueRegion(picture), [&decodes, key = f.key, picture] {
                 ++decodes[key];
                 return picture;
             });
-            ASSERT_TRUE(waitUntil([&] { return screenAt(figure) == f.colour; })) << std::hex << screenAt(figure);
+            ASSERT_TRUE(waitUntil([&] { return screenAt(figure) == f.colour; }))
+                << std::hex << screenAt(figure);
             EXPECT_TRUE(buddy.showsFrameAsBackground());
         }
     }

@@ -5,7 +5,6 @@
 
 #include "platform/ProgramInfo.h"
 #include "platform/RealPlatform.h"
-#include "platform/x11/X11Session.h"
 
 #include <QApplication>
 #include <iostream>

@@ -1,6 +1,6 @@
 // The real program on a real X server with a window manager: the splash gives way to the main
 // window, which has its designed size, and closing it ends the program.
-#include "PrivateDisplay.h"
+#include "platform/tests/PrivateDisplay.h"
 
 #include <QElapsedTimer>
 #include <QThread>

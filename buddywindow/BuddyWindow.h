@@ -11,8 +11,10 @@
 class QLabel;
 
 namespace platform {
-
 class WindowBackground;
+}
+
+namespace buddywindow {
 
 // The window a buddy lives in: borderless, see-through wherever its picture is the key colour,
 // above other windows, out of the task list and never taking the focus. Its place and size are
@@ -83,9 +85,9 @@ private:
 
     qint64 frameKey_ = 0;
     std::function<QImage()> pixels_; // the picture on show, decoded on demand
-    QImage deviceImage_;              // the picture at the screen's scale, while drawn here
+    QImage deviceImage_;             // the picture at the screen's scale, while drawn here
     qint64 deviceImageOf_ = 0;
-    std::unique_ptr<WindowBackground> background_;
+    std::unique_ptr<platform::WindowBackground> background_;
     // The frame is on the screen as the window's background; the toolkit's copy of the window
     // is behind it.
     bool onBackground_ = false;
@@ -109,4 +111,4 @@ private:
 // picture's, and unlike the cache key of any image.
 qint64 newFrameKey();
 
-} // namespace platform
+} // namespace buddywindow

@@ -1,4 +1,4 @@
-#include "platform/qt/KeyColourShape.h"
+#include "buddywindow/KeyColourShape.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(KeyColourShape, LeavesOutExactlyTheKeyGreen) {
         QImage image(10, 3, QImage::Format_ARGB32);
         image.fill(0xFF00FF00);
         image.setPixel(4, 1, c.colour);
-        const QRegion shown = platform::opaqueRegion(image);
+        const QRegion shown = buddywindow::opaqueRegion(image);
         EXPECT_EQ(shown, c.shown ? QRegion(4, 1, 1, 1) : QRegion());
     }
 }
@@ -34,7 +34,8 @@ TEST(KeyColourShape, JoinsRunsOfShownPixels) {
     for (int x : {1, 2, 3, 5})
         image.setPixel(x, 0, 0xFF804020);
     image.setPixel(0, 1, 0xFF804020);
-    EXPECT_EQ(platform::opaqueRegion(image), QRegion(1, 0, 3, 1) + QRegion(5, 0, 1, 1) + QRegion(0, 1, 1, 1));
+    EXPECT_EQ(buddywindow::opaqueRegion(image),
+              QRegion(1, 0, 3, 1) + QRegion(5, 0, 1, 1) + QRegion(0, 1, 1, 1));
 }
 
 TEST(KeyColourShape, ScalesPicturesForTheScreenWithoutMixingInTheKey) {
@@ -50,7 +51,7 @@ TEST(KeyColourShape, ScalesPicturesForTheScreenWithoutMixingInTheKey) {
     } cases[] = {{1.0, {7, 5}}, {1.5, {11, 8}}, {2.0, {14, 10}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ratio);
-        const QImage scaled = platform::deviceImage(image, c.ratio);
+        const QImage scaled = buddywindow::deviceImage(image, c.ratio);
         EXPECT_EQ(scaled.size(), c.size);
         EXPECT_EQ(scaled.devicePixelRatio(), c.ratio);
         std::set<QRgb> colours;

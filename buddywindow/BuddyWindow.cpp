@@ -4,8 +4,9 @@
 
 #include "platform/Desktop.h"
 #include "platform/FreedMemory.h"
-#include "platform/x11/WindowBackground.h"
-#include "platform/x11/XWayland.h"
+#include "platform/WindowBackground.h"
+#include "platform/WindowShape.h"
+#include "platform/XWayland.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -16,7 +17,7 @@
 
 #include <cmath>
 
-namespace platform {
+namespace buddywindow {
 
 int BuddyWindow::px(double twips) {
     return static_cast<int>(std::lround(twips / TwipsPerPixel));
@@ -32,14 +33,14 @@ namespace {
 // So there the buddy is a normal window, made at its first show (see setVisible), still kept
 // off the task list and the pager.
 Qt::WindowFlags buddyWindowFlags() {
-    const Qt::WindowFlags type = onXWayland() ? Qt::Window : Qt::Tool;
+    const Qt::WindowFlags type = platform::onXWayland() ? Qt::Window : Qt::Tool;
     return type | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
 }
 
 } // namespace
 
 BuddyWindow::BuddyWindow(const QString& title)
-    : QWidget(nullptr, buddyWindowFlags()), xwayland_(onXWayland()) {
+    : QWidget(nullptr, buddyWindowFlags()), xwayland_(platform::onXWayland()) {
     setWindowTitle(title);
     // Never the active window: a buddy that took the focus would dock onto itself and steal the
     // keyboard from the window the user works in.
@@ -49,8 +50,8 @@ BuddyWindow::BuddyWindow(const QString& title)
     // Out of the task list before the window manager first sees the window. On XWayland that
     // happens when the native window is made (see event()).
     if (!xwayland_)
-        Desktop::get().keepOffTaskList(static_cast<WindowId>(winId()));
-    background_ = WindowBackground::forThisDisplay();
+        platform::Desktop::get().keepOffTaskList(static_cast<platform::WindowId>(winId()));
+    background_ = platform::WindowBackground::forThisDisplay();
 }
 
 BuddyWindow::~BuddyWindow() = default;
@@ -144,10 +145,9 @@ const QImage& BuddyWindow::shownImage() {
         // A frame kept with a colour table is drawn from its full-colour form, made when the
         // frame is first drawn rather than at every paint.
         const QImage image = frameImage();
-        deviceImage_ = deviceImage(image.format() == QImage::Format_Indexed8
-                                       ? image.convertToFormat(QImage::Format_RGB32)
-                                       : image,
-                                   ratio);
+        deviceImage_ = deviceImage(
+            image.format() == QImage::Format_Indexed8 ? image.convertToFormat(QImage::Format_RGB32) : image,
+            ratio);
         deviceImageOf_ = frameKey_;
     }
     return deviceImage_;
@@ -190,7 +190,7 @@ bool BuddyWindow::showAsBackground() {
     // for it, which takes more memory than everything the window keeps: give it back. That
     // happens once a frame, the first time it is shown.
     if (handedOver)
-        releaseFreedMemory();
+        platform::releaseFreedMemory();
     return true;
 }
 
@@ -259,7 +259,7 @@ void BuddyWindow::applyShape() {
         // Not before the native window is made (event() applies it then): the shape would
         // make it, on XWayland before the window has its place.
         if (testAttribute(Qt::WA_WState_Created))
-            setDeviceShape(this, appliedShape_);
+            platform::setDeviceShape(this, appliedShape_);
         return;
     }
     if (QWindow* window = windowHandle())
@@ -270,7 +270,7 @@ bool BuddyWindow::event(QEvent* event) {
     // On XWayland the native window is made at the first show: out of the task list before
     // the toolkit maps it.
     if (event->type() == QEvent::WinIdChange && xwayland_ && internalWinId())
-        Desktop::get().keepOffTaskList(static_cast<WindowId>(internalWinId()));
+        platform::Desktop::get().keepOffTaskList(static_cast<platform::WindowId>(internalWinId()));
     // A new size is painted whole by the toolkit; the background was made for the old one.
     // A hidden window is painted by the toolkit when shown again, which needs to hear of it.
     if (event->type() == QEvent::Resize || event->type() == QEvent::Hide)
@@ -343,4 +343,4 @@ void BuddyWindow::paintEvent(QPaintEvent*) {
         painter.drawImage(0, 0, shownImage());
 }
 
-} // namespace platform
+} // namespace buddywindow

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace buddywindow {
 
 namespace {
 
@@ -215,7 +215,7 @@ QImage readPicture(const QString& path) {
         return {};
     if (!isGif(*bytes))
         return QImage::fromData(*bytes);
-    const GifMemory gif(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+    const platform::GifMemory gif(std::string_view(bytes->constData(), std::size_t(bytes->size())));
     return gif ? decodeFirstFrame(gif.get()) : QImage();
 }
 
@@ -225,7 +225,7 @@ QSize pictureSize(const QString& path) {
         return {};
     if (!isGif(*bytes))
         return QImageReader(path).size();
-    const GifMemory gif(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+    const platform::GifMemory gif(std::string_view(bytes->constData(), std::size_t(bytes->size())));
     if (!gif || gif->SWidth <= 0 || gif->SHeight <= 0)
         return {};
     return {gif->SWidth, gif->SHeight};
@@ -239,4 +239,4 @@ std::function<QImage()> picturePixels(const QString& path, QImage decoded) {
     return [path, first] { return first->isNull() ? readPicture(path) : std::exchange(*first, QImage()); };
 }
 
-} // namespace platform
+} // namespace buddywindow

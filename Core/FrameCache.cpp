@@ -1,8 +1,8 @@
-#include "KeyColourShape.h"
+#include "FrameCache.h"
 
+#include "buddywindow/BuddyWindow.h"
+#include "buddywindow/PictureFile.h"
 #include "platform/VbError.h"
-#include "platform/qt/BuddyWindow.h"
-#include "platform/qt/PictureFile.h"
 
 #include <QFile>
 
@@ -17,11 +17,11 @@ const Frame& FrameCache::load(const QString& path, QImage* decoded) {
     if (found != entries_.end() && found->stamp == *stamp)
         return found->frame;
 
-    const QImage image = platform::readPicture(path);
+    const QImage image = buddywindow::readPicture(path);
     if (image.isNull())
         throw platform::VbError::standard(platform::vberr::InvalidPicture);
     ++decodes_;
-    Entry entry{*stamp, {platform::newFrameKey(), opaqueRegion(image)}};
+    Entry entry{*stamp, {buddywindow::newFrameKey(), opaqueRegion(image)}};
     if (decoded)
         *decoded = image;
     return entries_.insert(path, std::move(entry))->frame;

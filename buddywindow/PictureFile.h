@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace platform {
+namespace buddywindow {
 
 // Reading the buddies' pictures from their files or the program's resources. A GIF picture, the
 // buddies' own format, is decoded by giflib straight into one byte a pixel with its colour table;
@@ -27,4 +27,4 @@ QSize pictureSize(const QString& path);
 // again every later time. Without `decoded`, the file every time.
 std::function<QImage()> picturePixels(const QString& path, QImage decoded = {});
 
-} // namespace platform
+} // namespace buddywindow

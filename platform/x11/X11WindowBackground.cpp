@@ -1,4 +1,4 @@
-#include "WindowBackground.h"
+#include "X11WindowBackground.h"
 
 #include <QGuiApplication>
 
@@ -32,19 +32,19 @@ std::unique_ptr<WindowBackground> WindowBackground::forThisDisplay() {
     xcb_connection_t* xcb = x11 ? x11->connection() : nullptr;
     if (!xcb)
         return nullptr;
-    return std::unique_ptr<WindowBackground>(new WindowBackground(xcb));
+    return std::unique_ptr<WindowBackground>(new X11WindowBackground(xcb));
 }
 
-WindowBackground::WindowBackground(xcb_connection_t* xcb) : xcb_(xcb) {}
+X11WindowBackground::X11WindowBackground(xcb_connection_t* xcb) : xcb_(xcb) {}
 
-WindowBackground::~WindowBackground() {
+X11WindowBackground::~X11WindowBackground() {
     letGoBeyond(0);
     if (gc_)
         xcb_free_gc(xcb_, gc_);
     xcb_flush(xcb_);
 }
 
-bool WindowBackground::writable(std::uint32_t window, std::optional<std::uint32_t>& eventMask) {
+bool X11WindowBackground::writable(std::uint32_t window, std::optional<std::uint32_t>& eventMask) {
     if (window == checkedWindow_)
         return checkedWritable_;
     checkedWindow_ = window;
@@ -78,7 +78,7 @@ bool WindowBackground::writable(std::uint32_t window, std::optional<std::uint32_
     return checkedWritable_;
 }
 
-std::uint32_t WindowBackground::upload(std::uint32_t window, const QImage& picture) {
+std::uint32_t X11WindowBackground::upload(std::uint32_t window, const QImage& picture) {
     const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
     const int width = pixels.width(), height = pixels.height();
     const xcb_pixmap_t pixmap = xcb_generate_id(xcb_);
@@ -102,8 +102,8 @@ std::uint32_t WindowBackground::upload(std::uint32_t window, const QImage& pictu
     return pixmap;
 }
 
-bool WindowBackground::show(std::uint32_t window, qint64 key, QSize size,
-                            const std::function<QImage()>& picture) {
+bool X11WindowBackground::show(std::uint32_t window, qint64 key, QSize size,
+                               const std::function<QImage()>& picture) {
     // The window's choice of events, when the check below has just read it.
     std::optional<std::uint32_t> eventMask;
     if (!window || !writable(window, eventMask))
@@ -131,7 +131,7 @@ bool WindowBackground::show(std::uint32_t window, qint64 key, QSize size,
     return true;
 }
 
-void WindowBackground::clear(std::uint32_t window) {
+void X11WindowBackground::clear(std::uint32_t window) {
     if (!window)
         return;
     const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
@@ -143,7 +143,8 @@ void WindowBackground::clear(std::uint32_t window) {
     xcb_flush(xcb_);
 }
 
-void WindowBackground::hearExposures(std::uint32_t window, bool on, std::optional<std::uint32_t> eventMask) {
+void X11WindowBackground::hearExposures(std::uint32_t window, bool on,
+                                        std::optional<std::uint32_t> eventMask) {
     // Only the exposure bit of the toolkit's own choice of events changes: a window shown by its
     // background needs no word each time a new shape uncovers part of it.
     if (!eventMask) {
@@ -153,20 +154,20 @@ void WindowBackground::hearExposures(std::uint32_t window, bool on, std::optiona
             return;
         eventMask = attributes->your_event_mask;
     }
-    const std::uint32_t mask = on ? *eventMask | XCB_EVENT_MASK_EXPOSURE
-                                  : *eventMask & ~std::uint32_t(XCB_EVENT_MASK_EXPOSURE);
+    const std::uint32_t mask =
+        on ? *eventMask | XCB_EVENT_MASK_EXPOSURE : *eventMask & ~std::uint32_t(XCB_EVENT_MASK_EXPOSURE);
     if (mask != *eventMask)
         xcb_change_window_attributes(xcb_, window, XCB_CW_EVENT_MASK, &mask);
 }
 
-std::size_t WindowBackground::keptBytes() const {
+std::size_t X11WindowBackground::keptBytes() const {
     std::size_t bytes = 0;
     for (const Kept& k : kept_)
         bytes += k.bytes;
     return bytes;
 }
 
-void WindowBackground::letGoBeyond(std::size_t budget) {
+void X11WindowBackground::letGoBeyond(std::size_t budget) {
     // A window's background pixmap may be freed while in use: the server keeps its pixels for as
     // long as the window shows them.
     while (!kept_.empty() && keptBytes() > budget) {

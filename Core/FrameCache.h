@@ -5,14 +5,14 @@
 #include <QRegion>
 #include <QString>
 
+#include "buddywindow/KeyColourShape.h"
 #include "platform/FileStamp.h"
-#include "platform/qt/KeyColourShape.h"
 
 namespace mallowkin {
 
-using platform::KeyColour;
-using platform::nothingShown;
-using platform::opaqueRegion;
+using buddywindow::KeyColour;
+using buddywindow::nothingShown;
+using buddywindow::opaqueRegion;
 
 // A frame's shape, and the key the buddy window shows it under. Frames are shown over and over
 // (a blink shows ten in half a second), so each file is decoded and traced once and taken again

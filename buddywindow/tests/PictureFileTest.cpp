@@ -1,6 +1,6 @@
-#include "platform/qt/PictureFile.h"
+#include "buddywindow/PictureFile.h"
 
-#include "TempFolder.h"
+#include "platform/tests/TempFolder.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -97,8 +97,8 @@ bool toolkitGifPluginLoaded() {
 TEST(PictureFile, DecodesGifsWithoutTheToolkitsImagePlugins) {
     TempFolder folder;
     writeGif(folder.file("a.gif"), {});
-    EXPECT_FALSE(platform::readPicture(name(folder.file("a.gif"))).isNull());
-    EXPECT_EQ(platform::pictureSize(name(folder.file("a.gif"))), QSize(7, 5));
+    EXPECT_FALSE(buddywindow::readPicture(name(folder.file("a.gif"))).isNull());
+    EXPECT_EQ(buddywindow::pictureSize(name(folder.file("a.gif"))), QSize(7, 5));
     EXPECT_FALSE(toolkitGifPluginLoaded());
 }
 
@@ -129,10 +129,10 @@ TEST(PictureFile, ShowsWhatTheToolkitsGifReaderShows) {
         writeGif(path, c.spec);
         const QImage expected = toolkitReading(path);
         ASSERT_FALSE(expected.isNull());
-        const QImage image = platform::readPicture(name(path));
+        const QImage image = buddywindow::readPicture(name(path));
         EXPECT_EQ(image.format(), QImage::Format_Indexed8) << "kept at one byte a pixel";
         EXPECT_EQ(fullColour(image), fullColour(expected));
-        EXPECT_EQ(platform::pictureSize(name(path)), expected.size());
+        EXPECT_EQ(buddywindow::pictureSize(name(path)), expected.size());
     }
 }
 
@@ -141,12 +141,12 @@ TEST(PictureFile, KeepsTheRowsOfAPictureCutShortAndRefusesOneWithoutData) {
     const std::string whole = folder.file("whole.gif");
     writeGif(whole, {.screenWidth = 100, .screenHeight = 80, .frame = {0, 0, 100, 80}, .noisy = true});
     const std::string bytes = folder.read("whole.gif");
-    const QImage full = platform::readPicture(name(whole));
+    const QImage full = buddywindow::readPicture(name(whole));
     ASSERT_FALSE(full.isNull());
 
     // Cut inside the picture data: the rows that decoded are there, the rest is black.
     folder.write("cut.gif", bytes.substr(0, bytes.size() / 2));
-    const QImage cut = fullColour(platform::readPicture(name(folder.file("cut.gif"))));
+    const QImage cut = fullColour(buddywindow::readPicture(name(folder.file("cut.gif"))));
     ASSERT_EQ(cut.size(), full.size());
     int decoded = 0;
     while (decoded < cut.height() &&
@@ -163,11 +163,11 @@ TEST(PictureFile, KeepsTheRowsOfAPictureCutShortAndRefusesOneWithoutData) {
     for (std::size_t length : {std::size_t(0), std::size_t(6), header, header + 10}) {
         SCOPED_TRACE(length);
         folder.write("short.gif", bytes.substr(0, length));
-        EXPECT_TRUE(platform::readPicture(name(folder.file("short.gif"))).isNull());
+        EXPECT_TRUE(buddywindow::readPicture(name(folder.file("short.gif"))).isNull());
     }
-    EXPECT_EQ(platform::pictureSize(name(folder.file("short.gif"))), QSize(100, 80));
-    EXPECT_TRUE(platform::readPicture(name(folder.file("missing.gif"))).isNull());
-    EXPECT_FALSE(platform::pictureSize(name(folder.file("missing.gif"))).isValid());
+    EXPECT_EQ(buddywindow::pictureSize(name(folder.file("short.gif"))), QSize(100, 80));
+    EXPECT_TRUE(buddywindow::readPicture(name(folder.file("missing.gif"))).isNull());
+    EXPECT_FALSE(buddywindow::pictureSize(name(folder.file("missing.gif"))).isValid());
 }
 
 TEST(PictureFile, ReadsOtherFormatsWithTheToolkit) {
@@ -177,18 +177,18 @@ TEST(PictureFile, ReadsOtherFormatsWithTheToolkit) {
     source.setPixel(2, 1, 0xFF00FF00);
     // A PNG under a GIF's name, as a picture renamed by hand would be.
     ASSERT_TRUE(source.save(name(folder.file("renamed.gif")), "png"));
-    EXPECT_EQ(fullColour(platform::readPicture(name(folder.file("renamed.gif")))), fullColour(source));
-    EXPECT_EQ(platform::pictureSize(name(folder.file("renamed.gif"))), QSize(6, 4));
+    EXPECT_EQ(fullColour(buddywindow::readPicture(name(folder.file("renamed.gif")))), fullColour(source));
+    EXPECT_EQ(buddywindow::pictureSize(name(folder.file("renamed.gif"))), QSize(6, 4));
     folder.write("text.gif", "no picture at all");
-    EXPECT_TRUE(platform::readPicture(name(folder.file("text.gif"))).isNull());
-    EXPECT_FALSE(platform::pictureSize(name(folder.file("text.gif"))).isValid());
+    EXPECT_TRUE(buddywindow::readPicture(name(folder.file("text.gif"))).isNull());
+    EXPECT_FALSE(buddywindow::pictureSize(name(folder.file("text.gif"))).isValid());
 }
 
 TEST(PictureFile, AFrameJustDecodedIsNotReadAgainForItsFirstShowing) {
     TempFolder folder;
     writeGif(folder.file("frame.gif"), {});
     const QString path = name(folder.file("frame.gif"));
-    const QImage decoded = platform::readPicture(path);
+    const QImage decoded = buddywindow::readPicture(path);
     ASSERT_FALSE(decoded.isNull());
 
     // The file changes after it was decoded: the first showing takes the picture decoded, every
@@ -196,12 +196,12 @@ TEST(PictureFile, AFrameJustDecodedIsNotReadAgainForItsFirstShowing) {
     QImage other(3, 2, QImage::Format_RGB32);
     other.fill(0xFF102030);
     ASSERT_TRUE(other.save(path, "png"));
-    const std::function<QImage()> pixels = platform::picturePixels(path, decoded);
+    const std::function<QImage()> pixels = buddywindow::picturePixels(path, decoded);
     const std::function<QImage()> copy = pixels;
     EXPECT_EQ(fullColour(copy()), fullColour(decoded));
     EXPECT_EQ(fullColour(pixels()), fullColour(other)) << "the decoded picture is handed over once, not kept";
     EXPECT_EQ(fullColour(pixels()), fullColour(other));
 
-    const std::function<QImage()> fromFile = platform::picturePixels(path);
+    const std::function<QImage()> fromFile = buddywindow::picturePixels(path);
     EXPECT_EQ(fullColour(fromFile()), fullColour(other));
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace buddywindow {
 
 QRegion opaqueRegion(const QImage& source) {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
@@ -36,4 +36,4 @@ QImage deviceImage(const QImage& image, qreal ratio) {
     return scaled;
 }
 
-} // namespace platform
+} // namespace buddywindow

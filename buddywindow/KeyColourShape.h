@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace buddywindow {
 
 // The see-through colour of the buddies' pictures: exactly red 0, green 255, blue 0. A window
 // shows its picture through a shape mask that leaves out every pixel of this colour, the form
@@ -21,15 +21,8 @@ inline QRegion nothingShown() {
     return QRegion(-1, -1, 1, 1);
 }
 
-// Gives a top-level window the shape `shape`, in the window's device pixels: those of its grab
-// and of the screen. On a scaled screen (a device-pixel ratio other than 1) a shape in logical
-// pixels would be scaled by the toolkit with its own rounding and miss the picture's edges by a
-// pixel here and there, so the shape goes to the X server as it is. An empty shape shows the
-// whole window again, as for a mask.
-void setDeviceShape(QWidget* window, const QRegion& shape);
-
 // A picture scaled to `ratio` times its size without smoothing, so that no edge pixel mixes
 // with the key colour, and marked with that ratio, so that it is drawn pixel for pixel.
 QImage deviceImage(const QImage& image, qreal ratio);
 
-} // namespace platform
+} // namespace buddywindow

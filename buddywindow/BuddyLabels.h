@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLabel>
+#include <QPoint>
+
+#include <functional>
+
+namespace buddywindow {
+
+// Mouse buttons as the buddies' handlers number them.
+inline constexpr int LeftButton = 1;
+inline constexpr int RightButton = 2;
+inline constexpr int OtherButton = 4;
+
+// The drag handle and click target over a buddy: a see-through label that hands each press (by
+// button number) and each left double click to its buddy.
+class TitleLabel : public QLabel {
+public:
+    using MouseDown = std::function<void(int button)>;
+    using DoubleClick = std::function<void()>;
+
+    // Placed over the buddy's left part, `height` pixels tall.
+    TitleLabel(QWidget* parent, int height, MouseDown mouseDown, DoubleClick doubleClick = {});
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    MouseDown mouseDown_;
+    DoubleClick doubleClick_;
+};
+
+// The hour label the buddies show over their clock picture, hidden until the hour comes:
+// "12 PM" in bold white letters, at `topLeft`. Its letters have hard edges: a soft edge would
+// blend into the key colour and leave a green fringe.
+QLabel* newClockLabel(QWidget* parent, QPoint topLeft);
+
+} // namespace buddywindow

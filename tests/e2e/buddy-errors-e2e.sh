@@ -13,19 +13,11 @@ dist=$1
 tool=$2
 
 source "$(dirname "$0")/e2e-lib.sh"
-setting() { # section key
-    awk -F= -v s="[$1]" -v k="$2" '/^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' \
-        "$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
-}
 store() { printf '[File]\nEXEname=%s\n[Form]\nLeft=1500\nTop=1200\n' "$1" >"$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"; }
 # How many message boxes titled $1 are shown (dialogs only: the buddy window is titled "Mallowkin" too).
 box_count() { boxes "$1" | wc -l; }
 has_box() { [ "$(box_count "$1")" -ge 1 ]; }
 no_box() { [ "$(box_count "$1")" -eq 0 ]; }
-pixel() { # x y: the screen's colour there as r,g,b
-    import -window root "$work/shot.png"
-    convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
-}
 figure_shown() { [[ "$(pixel 140 110)" =~ ^[0-9]+,30,120$ ]]; }
 start_mallowkin() {
     rm -f "$prog/Debug.log"

@@ -146,3 +146,32 @@ buddy_of() { xdotool search --onlyvisible --pid "$1" --name '^Mallowkin$' 2>/dev
 # ImageMagick's convert, in IM.
 IM=/usr/bin/convert
 [ -x "$IM" ] || IM=convert
+
+# ini_value FILE SECTION KEY: the value of KEY in [SECTION] of the INI file FILE.
+ini_value() {
+    awk -F= -v s="[$2]" -v k="$3" '/^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' "$1"
+}
+# setting SECTION KEY: Mallowkin's setting, from its settings file in $XDG_CONFIG_HOME.
+setting() { ini_value "$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini" "$1" "$2"; }
+
+# pixel X Y: the screen's colour there as r,g,b.
+pixel() {
+    import -window root "$work/shot.png"
+    convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+# origin WIN: the window's upper-left corner on the screen, as x,y.
+origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'; }
+
+# menu_choose X Y N [OPEN]: right-clicks at X, Y, waits until the command OPEN says a menu is open
+# (by default: Mallowkin shows one window more than before), then takes the menu's Nth entry
+# with the keyboard.
+count_shown_class() { xdotool search --onlyvisible --class "$1" 2>/dev/null | wc -l; }
+menu_choose() {
+    local before keys=() i
+    before=$(count_shown_class Mallowkin)
+    more_shown() { [ "$(count_shown_class Mallowkin)" -gt "$before" ]; }
+    xdotool mousemove "$1" "$2" click 3
+    wait_for 100 "${4:-more_shown}" || fail "the right click at $1,$2 opened no menu"
+    for ((i = 0; i < $3; i++)); do keys+=(Down); done
+    xdotool key "${keys[@]}" Return
+}

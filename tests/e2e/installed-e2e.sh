@@ -52,10 +52,7 @@ if [ "$(id -u)" -eq 0 ]; then
     touch "$log" && chown nobody:nogroup "$log"
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
-setting() { # section key
-    awk -F= -v s="[$1]" -v k="$2" '/^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' \
-        "$home/.config/Mallowkin/Mallowkin.ini"
-}
+setting() { ini_value "$home/.config/Mallowkin/Mallowkin.ini" "$1" "$2"; }
 has_box() { [ -n "$(boxes "$1")" ]; }
 stored() { [ "$(setting File EXEname)" = "$1" ]; }
 shown_windows() { xdotool search --onlyvisible --class Mallowkin 2>/dev/null | wc -l; }
@@ -134,10 +131,6 @@ env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$work/runti
     "${as_user[@]}" "$prefix/bin/Bramblet" >>"$log" 2>&1 &
 bpid=$!
 pids+=($bpid)
-pixel() { # x y: the screen's colour there as r,g,b
-    import -window root "$work/shot.png"
-    convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
-}
 bramblet_drawn() { p=$(pixel 352 170); [ -n "$p" ] && [ "$p" != 0,0,0 ]; }
 wait_for 200 bramblet_drawn || fail "Bramblet is not drawn at 352,170: $(pixel 352 170)"
 [ -n "$shots" ] && import -window root "$shots/installed-bramblet.png"

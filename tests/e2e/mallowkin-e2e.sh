@@ -12,16 +12,7 @@ mallowkin=$1
 tool=$2
 
 source "$(dirname "$0")/e2e-lib.sh"
-setting() { # section key
-    awk -F= -v s="[$1]" -v k="$2" '/^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' \
-        "$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
-}
 buddy_window() { xdotool search --onlyvisible --name '^Mallowkin$' | sed -n 1p; }
-origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'; }
-pixel() { # x y: the screen's colour there as r,g,b
-    import -window root "$work/shot.png"
-    convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
-}
 
 # The staged program folder, the test buddy's files beside it, and a module that copies them in.
 stage_mallowkin "$mallowkin" "$tool"

@@ -89,17 +89,7 @@ for scale in 1 2 1.5; do
     pids+=("$mk")
     look buddy Mallowkin "$work/fixture/Images/Normal/Blink/0.gif"
     # choose N: right-click the buddy's figure and take the menu's Nth entry.
-    our_windows() { xdotool search --onlyvisible --class Mallowkin | wc -l; }
-    choose() {
-        local before
-        before=$(our_windows)
-        xdotool mousemove "$(device 140)" "$(device 110)" click 3
-        menu_open() { [ "$(our_windows)" -gt "$before" ]; }
-        wait_for 100 menu_open || fail "the right click opened no menu at scale $scale"
-        local keys=()
-        for ((i = 0; i < $1; i++)); do keys+=(Down); done
-        xdotool key "${keys[@]}" Return
-    }
+    choose() { menu_choose "$(device 140)" "$(device 110)" "$1"; }
     close_spot() { xdotool mousemove $((X + $(device 47))) $((Y + $(device 28))) click 1; }
     for window in "2 options Mallowkin Settings" "1 change-buddy Select a buddy" "4 about About Mallowkin"; do
         read -r entry name title <<<"$window"

@@ -45,6 +45,20 @@ where() {
     X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
     Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
 }
+# start_buddy TITLE MID_X MID_Y PROGRAM: starts the buddy PROGRAM and waits for its window TITLE
+# and for its figure, whose middle lies at MID_X, MID_Y in it. Leaves the window in `buddy`, the
+# process in `last_pid` and the figure's middle on the screen in `fig_x`, `fig_y`.
+start_buddy() {
+    SDL_AUDIODRIVER=dummy "$4" >"$work/$1.log" 2>&1 &
+    last_pid=$!
+    pids+=($last_pid)
+    wait_for 150 is_shown "$1" || fail "no $1 window"
+    buddy=$(shown "$1")
+    where "$buddy"
+    fig_x=$((X + $2))
+    fig_y=$((Y + $3))
+    wait_for 100 figure_shown || fail "the figure of $1 does not show"
+}
 # near AX AY BX BY: the two points lie within 12 pixels of each other.
 near() { local dx=$(($1 - $3)) dy=$(($2 - $4)); [ $((dx * dx + dy * dy)) -le 144 ]; }
 
@@ -66,25 +80,12 @@ apply_y=$(($(centred_top 253) + 216))
 ini="$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini"
 printf '[File]\nEXEname=TestBuddy.exe\n[Form]\nLeft=%d\nTop=%d\n' $(((apply_x - 40) * 15)) $(((apply_y - 30) * 15)) >"$ini"
 
-SDL_AUDIODRIVER=dummy "$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
-pid=$!
-pids+=($pid)
-wait_for 150 is_shown Mallowkin || fail "no buddy window"
-buddy=$(shown Mallowkin)
-where "$buddy"
-wait_for 50 near $((X + 40)) $((Y + 30)) "$apply_x" "$apply_y" || fail "the buddy is not where it was put"
-fig_x=$((X + 40))
-fig_y=$((Y + 30))
-wait_for 100 figure_shown || fail "the buddy's figure does not show"
+start_buddy Mallowkin 40 30 "$prog/Mallowkin"
+pid=$last_pid
+near "$fig_x" "$fig_y" "$apply_x" "$apply_y" || fail "the buddy is not where it was put"
 
 # choose N: right-click the buddy's figure and take the menu's Nth entry with the keyboard.
-choose() {
-    xdotool mousemove "$fig_x" "$fig_y" click 3
-    wait_for 50 menu_open || fail "no menu on a right click"
-    local keys=()
-    for ((i = 0; i < $1; i++)); do keys+=(Down); done
-    xdotool key "${keys[@]}" Return
-}
+choose() { menu_choose "$fig_x" "$fig_y" "$1" menu_open; }
 # opened TITLE: waits for the window, and that it stands above the buddy and has the focus.
 opened() {
     wait_for 100 is_shown "$1" || fail "\"$1\" did not open"
@@ -169,22 +170,13 @@ cp -R "$art/Images" "$art/Sounds" "$bprog/"
 bini="$XDG_CONFIG_HOME/Bramblet/Bramblet.ini"
 # Bramblet is 105 x 140 pixels with her middle at 52, 70.
 start_bramblet() {
-    SDL_AUDIODRIVER=dummy "$bprog/Bramblet" >"$work/bramblet.log" 2>&1 &
-    bpid=$!
-    pids+=($bpid)
-    wait_for 150 is_shown Bramblet || fail "no Bramblet window"
-    buddy=$(shown Bramblet)
-    where "$buddy"
-    fig_x=$((X + 52))
-    fig_y=$((Y + 70))
-    wait_for 100 figure_shown || fail "Bramblet's figure does not show"
+    start_buddy Bramblet 52 70 "$bprog/Bramblet"
+    bpid=$last_pid
 }
 # Her menu: Run at startup, Actions, Options, About, Close. About's OK button's centre lies at
 # 329, 232 in it; it leaves OK's place in OK_X, OK_Y.
 open_about() {
-    xdotool mousemove "$fig_x" "$fig_y" click 3
-    wait_for 50 menu_open || fail "no menu on a right click on Bramblet"
-    xdotool key Down Down Down Down Return
+    menu_choose "$fig_x" "$fig_y" 4 menu_open
     opened "About Bramblet"
     where "$win"
     ok_x=$((X + 329))

@@ -12,7 +12,6 @@ runs=${3:-50}
 
 source "$(dirname "$0")/e2e-lib.sh"
 buddy_window() { xdotool search --onlyvisible --name '^Mallowkin$' | sed -n 1p; }
-origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'; }
 mapped_at() { local w; w=$(buddy_window) && [ -n "$w" ] && [ "$(origin "$w")" = "$1" ]; }
 
 stage_mallowkin "$mallowkin" "$tool"

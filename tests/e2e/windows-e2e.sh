@@ -35,19 +35,8 @@ figure_drawn() {
 }
 wait_for 100 figure_drawn || fail "the buddy's figure is not drawn"
 
-# choose N: right-click the buddy's figure and take the menu's Nth entry with the keyboard, once
-# the menu has opened.
-our_windows() { xdotool search --onlyvisible --class Mallowkin | wc -l; }
-choose() {
-    local before
-    before=$(our_windows)
-    xdotool mousemove 140 110 click 3
-    menu_open() { [ "$(our_windows)" -gt "$before" ]; }
-    wait_for 100 menu_open || fail "the right click opened no menu"
-    local keys=()
-    for ((i = 0; i < $1; i++)); do keys+=(Down); done
-    xdotool key "${keys[@]}" Return
-}
+# choose N: right-click the buddy's figure and take the menu's Nth entry with the keyboard.
+choose() { menu_choose 140 110 "$1"; }
 
 # skinned TITLE SKIN: the window shows its skin's colours, and the desktop (black) where the
 # skin is pure green. Leaves the window's origin in X, Y.

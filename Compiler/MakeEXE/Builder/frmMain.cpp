@@ -15,7 +15,6 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/KeyboardIndicators.h"
 #include "platform/Timer.h"
 
 #include <QApplication>
@@ -34,6 +33,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using builder::IconSize;
 using builder::px;
 using builder::StatusIcon;
 
@@ -44,7 +44,6 @@ namespace {
 constexpr int ClientWidth = 8160 / builder::TwipsPerPixel - 8;
 constexpr int ClientHeight = 4845 / builder::TwipsPerPixel;
 constexpr int StatusHeight = 300 / builder::TwipsPerPixel;
-constexpr int IconSize = 16;
 
 const QColor PreviewGreen(0, 255, 0);
 
@@ -58,15 +57,6 @@ QString display(const std::string& path) {
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-QLabel* indicatorPanel(const QString& text) {
-    auto* l = new QLabel(text);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("CAPS")) + 14);
-    return l;
 }
 
 } // namespace
@@ -87,7 +77,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent), exe_(std::make_unique<clsEX
     previewTimer_ = std::make_unique<platform::Timer>(0, false, std::string());
     previewTimer_->onTimer([this] { nextPreviewStep(); });
     qApp->installEventFilter(this);
-    refreshIndicators();
+    status_->refresh();
     // The keyboard starts in the tree, where the work is.
     TreeView1->setFocus();
 }
@@ -206,30 +196,12 @@ void frmMain::buildControls() {
     Label1->setPalette(green);
     Label1->hide();
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setFixedHeight(StatusHeight + 2);
-    column->addWidget(StatusBar1);
-    auto* panel1 = new QWidget;
-    auto* row = new QHBoxLayout(panel1);
-    row->setContentsMargins(2, 0, 2, 0);
-    row->setSpacing(4);
-    panelIconLabel_ = new QLabel;
-    panelIconLabel_->setFixedSize(IconSize, IconSize);
-    panelTextLabel_ = new QLabel;
-    // A long message (a file's full path) must not widen the window.
-    panelTextLabel_->setMinimumWidth(1);
-    panelTextLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(panelIconLabel_);
-    row->addWidget(panelTextLabel_, 1);
-    StatusBar1->addWidget(panel1, 1);
-    insPanel_ = indicatorPanel(QStringLiteral("INS"));
-    capsPanel_ = indicatorPanel(QStringLiteral("CAPS"));
-    numPanel_ = indicatorPanel(QStringLiteral("NUM"));
-    StatusBar1->addPermanentWidget(insPanel_);
-    StatusBar1->addPermanentWidget(capsPanel_);
-    StatusBar1->addPermanentWidget(numPanel_);
-    setPanel(builder::msg::Done, StatusIcon::None);
+    auto* statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar->setFixedHeight(StatusHeight + 2);
+    column->addWidget(statusBar);
+    status_ = std::make_unique<builder::StatusPanel>(statusBar);
+    status_->set(builder::msg::Done, StatusIcon::None);
 }
 
 void frmMain::loadTree() {
@@ -249,18 +221,6 @@ int frmMain::indexOf(const QTreeWidgetItem* item) const {
         if (items_[i] == item)
             return int(i) + 1;
     return 0;
-}
-
-QString frmMain::panelText() const {
-    return panelTextLabel_->text();
-}
-
-void frmMain::setPanel(const std::string& text, StatusIcon icon) {
-    panelTextLabel_->setText(q(text));
-    panelTextLabel_->setToolTip(q(text));
-    panelIcon_ = icon;
-    const QIcon picture = builder::statusIcon(icon);
-    panelIconLabel_->setPixmap(picture.isNull() ? QPixmap() : picture.pixmap(IconSize, IconSize));
 }
 
 void frmMain::clearPreview() {
@@ -434,7 +394,7 @@ void frmMain::NewClick() {
     if (!askToSave())
         return;
     stopPreview();
-    setPanel(builder::msg::NewBuddyMade, StatusIcon::NewBuddy);
+    status_->set(builder::msg::NewBuddyMade, StatusIcon::NewBuddy);
     clearPreview();
     Text1->clear();
     tree_.clearTags();
@@ -455,12 +415,12 @@ void frmMain::SaveClick() {
     remember(name);
     const std::string path = native(name);
     if (!builder::saveProject(*exe_, path, tree_)) {
-        setPanel(builder::msg::cannotWrite(path), StatusIcon::Failed);
+        status_->set(builder::msg::cannotWrite(path), StatusIcon::Failed);
         return;
     }
     projectFile_ = path;
     modified_ = false;
-    setPanel(builder::msg::FileSaved, StatusIcon::Saved);
+    status_->set(builder::msg::FileSaved, StatusIcon::Saved);
 }
 
 void frmMain::OpenClick() {
@@ -476,14 +436,14 @@ void frmMain::OpenClick() {
 void frmMain::openProjectFile(const QString& path) {
     stopPreview();
     if (!builder::openProject(*exe_, native(path), tree_)) {
-        setPanel(builder::msg::cannotRead(native(path)), StatusIcon::Failed);
+        status_->set(builder::msg::cannotRead(native(path)), StatusIcon::Failed);
         return;
     }
     remember(path);
     projectFile_ = native(path);
     markSlots({});
     modified_ = false;
-    setPanel(builder::msg::FileLoaded, StatusIcon::Loaded);
+    status_->set(builder::msg::FileLoaded, StatusIcon::Loaded);
 }
 
 void frmMain::markSlots(const std::vector<builder::SlotProblem>& problems) {
@@ -522,17 +482,17 @@ void frmMain::CompileClick() {
     // Events run between files; a second compile meanwhile would write into the same target.
     if (compiling_)
         return;
-    const QString shownText = panelText();
-    const StatusIcon shownIcon = panelIcon_;
+    const QString shownText = status_->text();
+    const StatusIcon shownIcon = status_->icon();
     const builder::StatusSink status = [this](const std::string& text, StatusIcon icon) {
-        setPanel(text, icon);
+        status_->set(text, icon);
     };
     const std::vector<builder::SlotProblem> problems = builder::ModuleCompiler::check(tree_, status);
     markSlots(problems);
     if (const int errors = builder::errorCount(problems)) {
         const auto first =
             std::find_if(problems.begin(), problems.end(), [](const auto& p) { return !p.warning; });
-        setPanel(builder::msg::failedTest(first->line(), errors - 1), StatusIcon::Failed);
+        status_->set(builder::msg::failedTest(first->line(), errors - 1), StatusIcon::Failed);
         return;
     }
     // Proposed where Mallowkin finds its buddies, named after the project.
@@ -542,7 +502,7 @@ void frmMain::CompileClick() {
     const auto chosen = platform::Dialogs::get().saveFile(
         {QStringLiteral("Save EXE"), QStringLiteral("EXE Files (*.exe)|*.exe"), proposed});
     if (!chosen) {
-        setPanel(shownText.toStdString(), shownIcon);
+        status_->set(shownText.toStdString(), shownIcon);
         return;
     }
     // Change Buddy lists only "*.exe".
@@ -555,12 +515,12 @@ void frmMain::CompileClick() {
     if (!projectFile_.empty())
         inputs.push_back(projectFile_);
     if (const auto refusal = builder::ModuleCompiler::refuseTarget(target, inputs, &tree_)) {
-        setPanel(*refusal, StatusIcon::Failed);
+        status_->set(*refusal, StatusIcon::Failed);
         return;
     }
     const auto header = builder::moduleHeader();
     if (!header) {
-        setPanel(builder::msg::cannotWrite(target), StatusIcon::Failed);
+        status_->set(builder::msg::cannotWrite(target), StatusIcon::Failed);
         return;
     }
     compiling_ = true;
@@ -574,9 +534,9 @@ void frmMain::CompileClick() {
         return;
     const int warnings = int(problems.size());
     if (warnings)
-        setPanel("Done, " + std::to_string(warnings) +
-                     (warnings == 1 ? " warning: " : " warnings, the first: ") + problems.front().line(),
-                 StatusIcon::None);
+        status_->set("Done, " + std::to_string(warnings) +
+                         (warnings == 1 ? " warning: " : " warnings, the first: ") + problems.front().line(),
+                     StatusIcon::None);
     platform::Dialogs::get().messageBox(QString::fromStdString(builder::msg::ExeCreated),
                                         QString::fromLatin1(builder::ProgramTitle),
                                         platform::MessageIcon::Information, platform::MessageButtons::Ok);
@@ -598,10 +558,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (key && watched->isWindowType()) {
         const auto* k = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyPress && k->key() == Qt::Key_Insert && !k->isAutoRepeat()) {
-            insertMode_ = !insertMode_;
-            refreshIndicators();
+            status_->toggleInsertMode();
         } else if (k->key() == Qt::Key_CapsLock || k->key() == Qt::Key_NumLock) {
-            refreshIndicators();
+            status_->refresh();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -610,15 +569,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 void frmMain::changeEvent(QEvent* event) {
     // The lock keys may have changed while another window had the keyboard.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        refreshIndicators();
+        status_->refresh();
     QWidget::changeEvent(event);
-}
-
-void frmMain::refreshIndicators() {
-    auto& keys = platform::KeyboardIndicators::get();
-    insPanel_->setEnabled(insertMode_);
-    capsPanel_->setEnabled(keys.capsLock());
-    numPanel_->setEnabled(keys.numLock());
 }
 
 bool frmMain::playing() const {

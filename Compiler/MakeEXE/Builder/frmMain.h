@@ -3,6 +3,7 @@
 #include "SlotCheck.h"
 #include "SlotTree.h"
 #include "StatusMessages.h"
+#include "StatusPanel.h"
 #include "clsEXE.h"
 
 #include "PreviewSequence.h"
@@ -17,7 +18,6 @@ class QImage;
 class QLabel;
 class QPushButton;
 class QLineEdit;
-class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class chameleonButton;
@@ -53,9 +53,9 @@ public:
     QTreeWidgetItem* item(int index) const { return items_.at(std::size_t(index - 1)); }
     int indexOf(const QTreeWidgetItem* item) const;
     // Panel 1 of the status bar.
-    QString panelText() const;
-    builder::StatusIcon panelIcon() const { return panelIcon_; }
-    bool insertMode() const { return insertMode_; }
+    QString panelText() const { return status_->text(); }
+    builder::StatusIcon panelIcon() const { return status_->icon(); }
+    bool insertMode() const { return status_->insertMode(); }
     // The slot whose picture the preview shows, 0 for none.
     int previewSlot() const { return previewSlot_; }
     bool playing() const;
@@ -71,7 +71,6 @@ protected:
 private:
     void buildControls();
     void loadTree();
-    void setPanel(const std::string& text, builder::StatusIcon icon);
     void clearPreview();
     // Shows slot `index`'s picture; false, with the reason shown, when it has none.
     bool showPicture(int index);
@@ -85,7 +84,6 @@ private:
     bool askToSave();
     // Marks the slots of the last check in the tree: colour, icon and the problem as tooltip.
     void markSlots(const std::vector<builder::SlotProblem>& problems);
-    void refreshIndicators();
     chameleonButton* toolButton(const QIcon& icon, const QString& name, int leftTwips);
 
     std::unique_ptr<clsEXE> exe_;
@@ -99,15 +97,8 @@ private:
     QLabel* Picture2 = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* Play = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QLabel* panelIconLabel_ = nullptr;
-    QLabel* panelTextLabel_ = nullptr;
-    QLabel* insPanel_ = nullptr;
-    QLabel* capsPanel_ = nullptr;
-    QLabel* numPanel_ = nullptr;
+    std::unique_ptr<builder::StatusPanel> status_;
 
-    builder::StatusIcon panelIcon_ = builder::StatusIcon::None;
-    bool insertMode_ = false;
     bool compiling_ = false;
     std::vector<builder::SlotProblem> marked_;
     // The project file last saved or opened; empty for a new project.

@@ -55,13 +55,10 @@ QString display(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QWidget(parent), exe_(std::make_unique<clsEXE>()) {
+frmMain::frmMain(QWidget* parent)
+    : QWidget(parent), exe_(std::make_unique<clsEXE>()), tree_(builder::SlotTree::standard()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Mallowkin buddy maker"));
     setWindowIcon(builder::appIcon());
@@ -73,7 +70,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent), exe_(std::make_unique<clsEX
     resize(ClientWidth, ClientHeight);
 
     buildControls();
-    loadTree();
+    slotView_ = std::make_unique<builder::SlotTreeView>(TreeView1);
+    slotView_->load(tree_);
     previewTimer_ = std::make_unique<platform::Timer>(0, false, std::string());
     previewTimer_->onTimer([this] { nextPreviewStep(); });
     qApp->installEventFilter(this);
@@ -202,25 +200,6 @@ void frmMain::buildControls() {
     column->addWidget(statusBar);
     status_ = std::make_unique<builder::StatusPanel>(statusBar);
     status_->set(builder::msg::Done, StatusIcon::None);
-}
-
-void frmMain::loadTree() {
-    tree_ = builder::SlotTree::standard();
-    items_.clear();
-    for (int i = 1; i <= tree_.count(); ++i) {
-        const auto& node = tree_.node(i);
-        QTreeWidgetItem* item = node.parent ? new QTreeWidgetItem(items_.at(std::size_t(node.parent - 1)))
-                                            : new QTreeWidgetItem(TreeView1);
-        item->setText(0, q(node.text));
-        items_.push_back(item);
-    }
-}
-
-int frmMain::indexOf(const QTreeWidgetItem* item) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i] == item)
-            return int(i) + 1;
-    return 0;
 }
 
 void frmMain::clearPreview() {
@@ -353,10 +332,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 void frmMain::BrowseClick() {
-    QTreeWidgetItem* selected = TreeView1->currentItem();
-    if (selected && !selected->isSelected())
-        selected = nullptr;
-    const int index = indexOf(selected);
+    const int index = slotView_->selected();
     const bool usable = index > 0 && tree_.node(index).parent != 0 && !tree_.node(index).text.empty() &&
                         !tree_.node(tree_.node(index).parent).text.empty();
     if (!usable) {
@@ -381,12 +357,7 @@ void frmMain::BrowseClick() {
     tree_.node(index).tag = native(*chosen);
     modified_ = true;
     // The slot's mark was about its former file.
-    item(index)->setToolTip(0, QString());
-    item(index)->setIcon(0, QIcon());
-    item(index)->setData(0, Qt::ForegroundRole, QVariant());
-    marked_.erase(
-        std::remove_if(marked_.begin(), marked_.end(), [&](const auto& p) { return p.slot == index; }),
-        marked_.end());
+    slotView_->unmark(index);
     NodeClick(index);
 }
 
@@ -398,7 +369,7 @@ void frmMain::NewClick() {
     clearPreview();
     Text1->clear();
     tree_.clearTags();
-    markSlots({});
+    slotView_->mark({});
     projectFile_.clear();
     modified_ = false;
 }
@@ -441,41 +412,9 @@ void frmMain::openProjectFile(const QString& path) {
     }
     remember(path);
     projectFile_ = native(path);
-    markSlots({});
+    slotView_->mark({});
     modified_ = false;
     status_->set(builder::msg::FileLoaded, StatusIcon::Loaded);
-}
-
-void frmMain::markSlots(const std::vector<builder::SlotProblem>& problems) {
-    for (QTreeWidgetItem* item : items_) {
-        item->setToolTip(0, QString());
-        item->setIcon(0, QIcon());
-        item->setData(0, Qt::ForegroundRole, QVariant());
-    }
-    for (const auto& p : problems) {
-        QTreeWidgetItem* item = this->item(p.slot);
-        const QString text = q(p.line());
-        const QString shown = item->toolTip(0);
-        item->setToolTip(0, shown.isEmpty() ? text : shown + QLatin1Char('\n') + text);
-        // An error outweighs a warning on the same slot.
-        if (!p.warning || item->icon(0).isNull()) {
-            item->setIcon(0, builder::statusIcon(p.warning ? StatusIcon::Checking : StatusIcon::Failed));
-            item->setForeground(0, p.warning ? QColor(176, 96, 0) : QColor(192, 0, 0));
-        }
-        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
-            up->setExpanded(true);
-    }
-    marked_ = problems;
-}
-
-const builder::SlotProblem* frmMain::slotMark(int index) const {
-    for (const auto& p : marked_)
-        if (p.slot == index && !p.warning)
-            return &p;
-    for (const auto& p : marked_)
-        if (p.slot == index)
-            return &p;
-    return nullptr;
 }
 
 void frmMain::CompileClick() {
@@ -488,7 +427,7 @@ void frmMain::CompileClick() {
         status_->set(text, icon);
     };
     const std::vector<builder::SlotProblem> problems = builder::ModuleCompiler::check(tree_, status);
-    markSlots(problems);
+    slotView_->mark(problems);
     if (const int errors = builder::errorCount(problems)) {
         const auto first =
             std::find_if(problems.begin(), problems.end(), [](const auto& p) { return !p.warning; });

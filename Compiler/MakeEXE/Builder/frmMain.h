@@ -2,6 +2,7 @@
 
 #include "SlotCheck.h"
 #include "SlotTree.h"
+#include "SlotTreeView.h"
 #include "StatusMessages.h"
 #include "StatusPanel.h"
 #include "clsEXE.h"
@@ -50,8 +51,8 @@ public:
 
     const builder::SlotTree& tree() const { return tree_; }
     // The tree item of node `index` (1-based, creation order).
-    QTreeWidgetItem* item(int index) const { return items_.at(std::size_t(index - 1)); }
-    int indexOf(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* item(int index) const { return slotView_->item(index); }
+    int indexOf(const QTreeWidgetItem* item) const { return slotView_->indexOf(item); }
     // Panel 1 of the status bar.
     QString panelText() const { return status_->text(); }
     builder::StatusIcon panelIcon() const { return status_->icon(); }
@@ -61,7 +62,7 @@ public:
     bool playing() const;
     bool modified() const { return modified_; }
     // The problem the last check found with slot `index` (an error before a warning), or null.
-    const builder::SlotProblem* slotMark(int index) const;
+    const builder::SlotProblem* slotMark(int index) const { return slotView_->markOf(index); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,7 +71,6 @@ protected:
 
 private:
     void buildControls();
-    void loadTree();
     void clearPreview();
     // Shows slot `index`'s picture; false, with the reason shown, when it has none.
     bool showPicture(int index);
@@ -82,13 +82,10 @@ private:
     void remember(const QString& chosen);
     // Asks about unsaved changes: true to go on (saved or discarded), false to stop.
     bool askToSave();
-    // Marks the slots of the last check in the tree: colour, icon and the problem as tooltip.
-    void markSlots(const std::vector<builder::SlotProblem>& problems);
     chameleonButton* toolButton(const QIcon& icon, const QString& name, int leftTwips);
 
     std::unique_ptr<clsEXE> exe_;
     builder::SlotTree tree_;
-    std::vector<QTreeWidgetItem*> items_;
 
     QFrame* Picture1 = nullptr;
     chameleonButton* compileButton_ = nullptr;
@@ -97,10 +94,11 @@ private:
     QLabel* Picture2 = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* Play = nullptr;
+
     std::unique_ptr<builder::StatusPanel> status_;
+    std::unique_ptr<builder::SlotTreeView> slotView_;
 
     bool compiling_ = false;
-    std::vector<builder::SlotProblem> marked_;
     // The project file last saved or opened; empty for a new project.
     std::string projectFile_;
     QString lastFolder_;

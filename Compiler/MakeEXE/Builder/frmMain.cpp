@@ -4,10 +4,10 @@
 #include "BuilderIcons.h"
 #include "BuilderVersion.h"
 #include "FileExists.h"
+#include "FileNames.h"
 #include "FrmAbout.h"
 #include "ModuleCompiler.h"
 #include "ModuleHeader.h"
-#include "PreviewSequence.h"
 #include "ProjectFile.h"
 #include "SlotCheck.h"
 #include "Twips.h"
@@ -15,16 +15,13 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Timer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,7 +30,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using builder::display;
 using builder::IconSize;
+using builder::native;
 using builder::px;
 using builder::StatusIcon;
 
@@ -46,14 +45,6 @@ constexpr int ClientHeight = 4845 / builder::TwipsPerPixel;
 constexpr int StatusHeight = 300 / builder::TwipsPerPixel;
 
 const QColor PreviewGreen(0, 255, 0);
-
-// File names travel as the bytes the file system uses.
-std::string native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-QString display(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 } // namespace
 
@@ -71,9 +62,9 @@ frmMain::frmMain(QWidget* parent)
 
     buildControls();
     slotView_ = std::make_unique<builder::SlotTreeView>(TreeView1);
+    preview_ = std::make_unique<builder::PreviewPane>(tree_, Text1, Picture2, Label1, Play);
+    // The items come last: selecting one reaches the parts above.
     slotView_->load(tree_);
-    previewTimer_ = std::make_unique<platform::Timer>(0, false, std::string());
-    previewTimer_->onTimer([this] { nextPreviewStep(); });
     qApp->installEventFilter(this);
     status_->refresh();
     // The keyboard starts in the tree, where the work is.
@@ -202,40 +193,6 @@ void frmMain::buildControls() {
     status_->set(builder::msg::Done, StatusIcon::None);
 }
 
-void frmMain::clearPreview() {
-    Picture2->setPixmap(QPixmap());
-    previewSlot_ = 0;
-}
-
-QImage frmMain::withCheckerboard(const QImage& frame) {
-    // The key colour is see-through on the desktop: show it as the usual checkerboard.
-    QImage shown = frame.convertToFormat(QImage::Format_RGB32);
-    const QRgb key = qRgb(0, 255, 0);
-    for (int y = 0; y < shown.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
-        for (int x = 0; x < shown.width(); ++x)
-            if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF))
-                line[x] = ((x / 8 + y / 8) % 2) ? qRgb(204, 204, 204) : qRgb(255, 255, 255);
-    }
-    return shown;
-}
-
-bool frmMain::showPicture(int index) {
-    const std::string& tag = tree_.node(index).tag;
-    QImageReader reader(display(tag));
-    const QImage picture = tag.empty() ? QImage() : reader.read();
-    if (picture.isNull()) {
-        clearPreview();
-        Label1->setText(QStringLiteral("No picture available"));
-        Label1->show();
-        return false;
-    }
-    Label1->hide();
-    Picture2->setPixmap(QPixmap::fromImage(withCheckerboard(picture)));
-    previewSlot_ = index;
-    return true;
-}
-
 bool frmMain::FileExists(const QString& path) const {
     return builder::FileExists(native(path));
 }
@@ -243,59 +200,7 @@ bool frmMain::FileExists(const QString& path) const {
 void frmMain::NodeClick(int index) {
     if (index < 1)
         return;
-    stopPreview();
-    shownIndex_ = index;
-    Play->setEnabled(!builder::previewSequence(tree_, index).empty());
-    if (tree_.hasChildren(index)) {
-        Label1->setText(QStringLiteral("No type selected"));
-        Label1->show();
-        clearPreview();
-        return;
-    }
-    const std::string& tag = tree_.node(index).tag;
-    if (tag.empty()) {
-        clearPreview();
-        Label1->setText(QStringLiteral("No picture available"));
-        Text1->clear();
-        Label1->show();
-        return;
-    }
-    Text1->setText(display(tag));
-    // A sound, a missing file or a damaged picture has no preview, and says so.
-    showPicture(index);
-}
-
-void frmMain::PlayClick() {
-    if (previewTimer_->enabled()) {
-        stopPreview();
-        return;
-    }
-    steps_ = builder::previewSequence(tree_, shownIndex_);
-    if (steps_.empty())
-        return;
-    step_ = 0;
-    showPicture(steps_.front().slot);
-    previewTimer_->setInterval(steps_.front().waitMs);
-    previewTimer_->setEnabled(true);
-    Play->setText(QStringLiteral("&Stop"));
-}
-
-void frmMain::nextPreviewStep() {
-    if (steps_.empty())
-        return;
-    step_ = (step_ + 1) % steps_.size();
-    showPicture(steps_[step_].slot);
-    previewTimer_->setInterval(steps_[step_].waitMs);
-}
-
-void frmMain::stopPreview() {
-    if (!previewTimer_ || !previewTimer_->enabled())
-        return;
-    previewTimer_->setEnabled(false);
-    Play->setText(QStringLiteral("&Play"));
-    // Back to the slot that is selected.
-    if (shownIndex_ > 0 && !tree_.hasChildren(shownIndex_))
-        showPicture(shownIndex_);
+    preview_->show(index);
 }
 
 QString frmMain::startFolder() const {
@@ -327,7 +232,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    stopPreview();
+    preview_->stop();
     event->accept();
 }
 
@@ -353,7 +258,7 @@ void frmMain::BrowseClick() {
     if (!chosen)
         return;
     remember(*chosen);
-    Text1->setText(*chosen);
+    preview_->showPath(*chosen);
     tree_.node(index).tag = native(*chosen);
     modified_ = true;
     // The slot's mark was about its former file.
@@ -364,10 +269,9 @@ void frmMain::BrowseClick() {
 void frmMain::NewClick() {
     if (!askToSave())
         return;
-    stopPreview();
+    preview_->stop();
     status_->set(builder::msg::NewBuddyMade, StatusIcon::NewBuddy);
-    clearPreview();
-    Text1->clear();
+    preview_->reset();
     tree_.clearTags();
     slotView_->mark({});
     projectFile_.clear();
@@ -405,7 +309,7 @@ void frmMain::OpenClick() {
 }
 
 void frmMain::openProjectFile(const QString& path) {
-    stopPreview();
+    preview_->stop();
     if (!builder::openProject(*exe_, native(path), tree_)) {
         status_->set(builder::msg::cannotRead(native(path)), StatusIcon::Failed);
         return;
@@ -487,10 +391,8 @@ void frmMain::AboutClick() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Picture2 && event->type() == QEvent::Resize) {
-        const int h = px(195) + 4;
-        Label1->setGeometry(px(60), (Picture2->height() - h) / 2, Picture2->width() - 2 * px(60), h);
-    }
+    if (watched == Picture2 && event->type() == QEvent::Resize)
+        preview_->placeMessage();
     // Every key event of the program reaches its window first, and only once there, whichever
     // widget then takes it.
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
@@ -510,8 +412,4 @@ void frmMain::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         status_->refresh();
     QWidget::changeEvent(event);
-}
-
-bool frmMain::playing() const {
-    return previewTimer_ && previewTimer_->enabled();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PreviewPane.h"
 #include "SlotCheck.h"
 #include "SlotTree.h"
 #include "SlotTreeView.h"
@@ -7,24 +8,18 @@
 #include "StatusPanel.h"
 #include "clsEXE.h"
 
-#include "PreviewSequence.h"
-
 #include <QString>
 #include <QWidget>
 #include <memory>
-#include <vector>
+#include <string>
 
 class QFrame;
-class QImage;
 class QLabel;
 class QPushButton;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class chameleonButton;
-namespace platform {
-class Timer;
-}
 
 // The buddy maker's main window: the slot tree, the file of the selected slot and its preview,
 // the tool strip with New, Save, Open, Compile and About, and the status bar.
@@ -45,7 +40,7 @@ public:
     void BrowseClick();
     void NodeClick(int index);
     // Plays, or stops, the set of the selected slot in the preview.
-    void PlayClick();
+    void PlayClick() { preview_->playOrStop(); }
 
     bool FileExists(const QString& path) const;
 
@@ -58,8 +53,8 @@ public:
     builder::StatusIcon panelIcon() const { return status_->icon(); }
     bool insertMode() const { return status_->insertMode(); }
     // The slot whose picture the preview shows, 0 for none.
-    int previewSlot() const { return previewSlot_; }
-    bool playing() const;
+    int previewSlot() const { return preview_->shownSlot(); }
+    bool playing() const { return preview_->playing(); }
     bool modified() const { return modified_; }
     // The problem the last check found with slot `index` (an error before a warning), or null.
     const builder::SlotProblem* slotMark(int index) const { return slotView_->markOf(index); }
@@ -71,12 +66,6 @@ protected:
 
 private:
     void buildControls();
-    void clearPreview();
-    // Shows slot `index`'s picture; false, with the reason shown, when it has none.
-    bool showPicture(int index);
-    static QImage withCheckerboard(const QImage& frame);
-    void nextPreviewStep();
-    void stopPreview();
     // Where file dialogs open: the project's folder, else the folder last used.
     QString startFolder() const;
     void remember(const QString& chosen);
@@ -97,15 +86,11 @@ private:
 
     std::unique_ptr<builder::StatusPanel> status_;
     std::unique_ptr<builder::SlotTreeView> slotView_;
+    std::unique_ptr<builder::PreviewPane> preview_;
 
     bool compiling_ = false;
     // The project file last saved or opened; empty for a new project.
     std::string projectFile_;
     QString lastFolder_;
     bool modified_ = false;
-    int shownIndex_ = 0;
-    int previewSlot_ = 0;
-    std::vector<builder::PreviewStep> steps_;
-    std::size_t step_ = 0;
-    std::unique_ptr<platform::Timer> previewTimer_;
 };

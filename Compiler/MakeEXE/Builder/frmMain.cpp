@@ -8,7 +8,6 @@
 #include "FrmAbout.h"
 #include "ModuleCompiler.h"
 #include "ModuleHeader.h"
-#include "ProjectFile.h"
 #include "SlotCheck.h"
 #include "Twips.h"
 #include "chameleonButton.h"
@@ -63,6 +62,7 @@ frmMain::frmMain(QWidget* parent)
     buildControls();
     slotView_ = std::make_unique<builder::SlotTreeView>(TreeView1);
     preview_ = std::make_unique<builder::PreviewPane>(tree_, Text1, Picture2, Label1, Play);
+    project_ = std::make_unique<builder::ProjectCommands>(tree_, *exe_, *slotView_, *preview_, *status_);
     // The items come last: selecting one reaches the parts above.
     slotView_->load(tree_);
     qApp->installEventFilter(this);
@@ -203,122 +203,13 @@ void frmMain::NodeClick(int index) {
     preview_->show(index);
 }
 
-QString frmMain::startFolder() const {
-    if (!projectFile_.empty())
-        return QFileInfo(display(projectFile_)).absolutePath();
-    return lastFolder_;
-}
-
-void frmMain::remember(const QString& chosen) {
-    lastFolder_ = QFileInfo(chosen).absolutePath();
-}
-
-bool frmMain::askToSave() {
-    if (!modified_)
-        return true;
-    const auto answer = platform::Dialogs::get().messageBox(
-        QStringLiteral("This buddy has changes that are not saved. Save them first?"),
-        QStringLiteral("Unsaved changes"), platform::MessageIcon::Question,
-        platform::MessageButtons::SaveDiscardCancel);
-    if (answer == platform::MessageAnswer::Save) {
-        SaveClick();
-        return !modified_; // a cancelled or failed save keeps the changes and stops
-    }
-    return answer == platform::MessageAnswer::Discard;
-}
-
 void frmMain::closeEvent(QCloseEvent* event) {
-    if (!askToSave()) {
+    if (!project_->askToSave()) {
         event->ignore();
         return;
     }
     preview_->stop();
     event->accept();
-}
-
-void frmMain::BrowseClick() {
-    const int index = slotView_->selected();
-    const bool usable = index > 0 && tree_.node(index).parent != 0 && !tree_.node(index).text.empty() &&
-                        !tree_.node(tree_.node(index).parent).text.empty();
-    if (!usable) {
-        platform::Dialogs::get().messageBox(QStringLiteral("Please select the image type fist."),
-                                            QStringLiteral("No image type selected"),
-                                            platform::MessageIcon::Critical, platform::MessageButtons::Ok);
-        return;
-    }
-    // Sound slots offer the sounds the buddy plays.
-    int root = index;
-    while (tree_.node(root).parent)
-        root = tree_.node(root).parent;
-    const QString filter = tree_.node(root).key == "Sounds"
-                               ? QStringLiteral("Sound files (Wav, Mp3) |*.wav;*.mp3")
-                               : QStringLiteral("Image files (Gif) |*.gif");
-    const auto chosen =
-        platform::Dialogs::get().openFile({QStringLiteral("Find image"), filter, startFolder()});
-    if (!chosen)
-        return;
-    remember(*chosen);
-    preview_->showPath(*chosen);
-    tree_.node(index).tag = native(*chosen);
-    modified_ = true;
-    // The slot's mark was about its former file.
-    slotView_->unmark(index);
-    NodeClick(index);
-}
-
-void frmMain::NewClick() {
-    if (!askToSave())
-        return;
-    preview_->stop();
-    status_->set(builder::msg::NewBuddyMade, StatusIcon::NewBuddy);
-    preview_->reset();
-    tree_.clearTags();
-    slotView_->mark({});
-    projectFile_.clear();
-    modified_ = false;
-}
-
-void frmMain::SaveClick() {
-    const auto chosen = platform::Dialogs::get().saveFile(
-        {QStringLiteral("Find image"), QStringLiteral("Un compiled buddies (MKu) |*.MKu"),
-         projectFile_.empty() ? startFolder() : display(projectFile_)});
-    if (!chosen)
-        return;
-    QString name = *chosen;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".MKu");
-    remember(name);
-    const std::string path = native(name);
-    if (!builder::saveProject(*exe_, path, tree_)) {
-        status_->set(builder::msg::cannotWrite(path), StatusIcon::Failed);
-        return;
-    }
-    projectFile_ = path;
-    modified_ = false;
-    status_->set(builder::msg::FileSaved, StatusIcon::Saved);
-}
-
-void frmMain::OpenClick() {
-    if (!askToSave())
-        return;
-    const auto chosen = platform::Dialogs::get().openFile(
-        {QStringLiteral("Find image"),
-         QStringLiteral("Un compiled buddies (MKu) |*.MKu | Compiled buddies (MKc) |*.MKc"), startFolder()});
-    if (chosen)
-        openProjectFile(*chosen);
-}
-
-void frmMain::openProjectFile(const QString& path) {
-    preview_->stop();
-    if (!builder::openProject(*exe_, native(path), tree_)) {
-        status_->set(builder::msg::cannotRead(native(path)), StatusIcon::Failed);
-        return;
-    }
-    remember(path);
-    projectFile_ = native(path);
-    slotView_->mark({});
-    modified_ = false;
-    status_->set(builder::msg::FileLoaded, StatusIcon::Loaded);
 }
 
 void frmMain::CompileClick() {
@@ -340,8 +231,8 @@ void frmMain::CompileClick() {
     }
     // Proposed where Mallowkin finds its buddies, named after the project.
     QString proposed = builder::buddiesFolder() + QLatin1Char('/');
-    if (!projectFile_.empty())
-        proposed += QFileInfo(display(projectFile_)).completeBaseName() + QStringLiteral(".exe");
+    if (!project_->file().empty())
+        proposed += QFileInfo(display(project_->file())).completeBaseName() + QStringLiteral(".exe");
     const auto chosen = platform::Dialogs::get().saveFile(
         {QStringLiteral("Save EXE"), QStringLiteral("EXE Files (*.exe)|*.exe"), proposed});
     if (!chosen) {
@@ -352,11 +243,11 @@ void frmMain::CompileClick() {
     QString name = *chosen;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".exe");
-    remember(name);
+    project_->remember(name);
     const std::string target = native(name);
     std::vector<std::string> inputs = tree_.tags();
-    if (!projectFile_.empty())
-        inputs.push_back(projectFile_);
+    if (!project_->file().empty())
+        inputs.push_back(project_->file());
     if (const auto refusal = builder::ModuleCompiler::refuseTarget(target, inputs, &tree_)) {
         status_->set(*refusal, StatusIcon::Failed);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PreviewPane.h"
+#include "ProjectCommands.h"
 #include "SlotCheck.h"
 #include "SlotTree.h"
 #include "SlotTreeView.h"
@@ -11,7 +12,6 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
-#include <string>
 
 class QFrame;
 class QLabel;
@@ -30,14 +30,14 @@ public:
     ~frmMain() override;
 
     // The commands, as the buttons and the tree run them.
-    void NewClick();
-    void SaveClick();
-    void OpenClick();
+    void NewClick() { project_->newProject(); }
+    void SaveClick() { project_->save(); }
+    void OpenClick() { project_->open(); }
     // Opens the project at `path`, as Open does once the file is chosen.
-    void openProjectFile(const QString& path);
+    void openProjectFile(const QString& path) { project_->openFile(path); }
     void CompileClick();
     void AboutClick();
-    void BrowseClick();
+    void BrowseClick() { project_->browse(); }
     void NodeClick(int index);
     // Plays, or stops, the set of the selected slot in the preview.
     void PlayClick() { preview_->playOrStop(); }
@@ -55,7 +55,7 @@ public:
     // The slot whose picture the preview shows, 0 for none.
     int previewSlot() const { return preview_->shownSlot(); }
     bool playing() const { return preview_->playing(); }
-    bool modified() const { return modified_; }
+    bool modified() const { return project_->modified(); }
     // The problem the last check found with slot `index` (an error before a warning), or null.
     const builder::SlotProblem* slotMark(int index) const { return slotView_->markOf(index); }
 
@@ -66,11 +66,6 @@ protected:
 
 private:
     void buildControls();
-    // Where file dialogs open: the project's folder, else the folder last used.
-    QString startFolder() const;
-    void remember(const QString& chosen);
-    // Asks about unsaved changes: true to go on (saved or discarded), false to stop.
-    bool askToSave();
     chameleonButton* toolButton(const QIcon& icon, const QString& name, int leftTwips);
 
     std::unique_ptr<clsEXE> exe_;
@@ -87,10 +82,7 @@ private:
     std::unique_ptr<builder::StatusPanel> status_;
     std::unique_ptr<builder::SlotTreeView> slotView_;
     std::unique_ptr<builder::PreviewPane> preview_;
+    std::unique_ptr<builder::ProjectCommands> project_;
 
     bool compiling_ = false;
-    // The project file last saved or opened; empty for a new project.
-    std::string projectFile_;
-    QString lastFolder_;
-    bool modified_ = false;
 };

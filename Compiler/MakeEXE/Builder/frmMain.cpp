@@ -1,23 +1,14 @@
 #include "frmMain.h"
 
-#include "BuddiesFolder.h"
 #include "BuilderIcons.h"
-#include "BuilderVersion.h"
 #include "FileExists.h"
 #include "FileNames.h"
 #include "FrmAbout.h"
-#include "ModuleCompiler.h"
-#include "ModuleHeader.h"
-#include "SlotCheck.h"
 #include "Twips.h"
 #include "chameleonButton.h"
 
-#include "platform/Clock.h"
-#include "platform/Dialogs.h"
-
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,9 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using builder::display;
 using builder::IconSize;
-using builder::native;
 using builder::px;
 using builder::StatusIcon;
 
@@ -63,6 +52,8 @@ frmMain::frmMain(QWidget* parent)
     slotView_ = std::make_unique<builder::SlotTreeView>(TreeView1);
     preview_ = std::make_unique<builder::PreviewPane>(tree_, Text1, Picture2, Label1, Play);
     project_ = std::make_unique<builder::ProjectCommands>(tree_, *exe_, *slotView_, *preview_, *status_);
+    compile_ =
+        std::make_unique<builder::CompileFlow>(tree_, *exe_, *slotView_, *project_, *status_, compileButton_);
     // The items come last: selecting one reaches the parts above.
     slotView_->load(tree_);
     qApp->installEventFilter(this);
@@ -194,7 +185,7 @@ void frmMain::buildControls() {
 }
 
 bool frmMain::FileExists(const QString& path) const {
-    return builder::FileExists(native(path));
+    return builder::FileExists(builder::native(path));
 }
 
 void frmMain::NodeClick(int index) {
@@ -210,70 +201,6 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     preview_->stop();
     event->accept();
-}
-
-void frmMain::CompileClick() {
-    // Events run between files; a second compile meanwhile would write into the same target.
-    if (compiling_)
-        return;
-    const QString shownText = status_->text();
-    const StatusIcon shownIcon = status_->icon();
-    const builder::StatusSink status = [this](const std::string& text, StatusIcon icon) {
-        status_->set(text, icon);
-    };
-    const std::vector<builder::SlotProblem> problems = builder::ModuleCompiler::check(tree_, status);
-    slotView_->mark(problems);
-    if (const int errors = builder::errorCount(problems)) {
-        const auto first =
-            std::find_if(problems.begin(), problems.end(), [](const auto& p) { return !p.warning; });
-        status_->set(builder::msg::failedTest(first->line(), errors - 1), StatusIcon::Failed);
-        return;
-    }
-    // Proposed where Mallowkin finds its buddies, named after the project.
-    QString proposed = builder::buddiesFolder() + QLatin1Char('/');
-    if (!project_->file().empty())
-        proposed += QFileInfo(display(project_->file())).completeBaseName() + QStringLiteral(".exe");
-    const auto chosen = platform::Dialogs::get().saveFile(
-        {QStringLiteral("Save EXE"), QStringLiteral("EXE Files (*.exe)|*.exe"), proposed});
-    if (!chosen) {
-        status_->set(shownText.toStdString(), shownIcon);
-        return;
-    }
-    // Change Buddy lists only "*.exe".
-    QString name = *chosen;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".exe");
-    project_->remember(name);
-    const std::string target = native(name);
-    std::vector<std::string> inputs = tree_.tags();
-    if (!project_->file().empty())
-        inputs.push_back(project_->file());
-    if (const auto refusal = builder::ModuleCompiler::refuseTarget(target, inputs, &tree_)) {
-        status_->set(*refusal, StatusIcon::Failed);
-        return;
-    }
-    const auto header = builder::moduleHeader();
-    if (!header) {
-        status_->set(builder::msg::cannotWrite(target), StatusIcon::Failed);
-        return;
-    }
-    compiling_ = true;
-    compileButton_->setEnabled(false);
-    // The files are the ones checked above, even if the tree changes while events run.
-    const bool written = builder::ModuleCompiler::compile(
-        tree_.tags(), target, inputs, *header, *exe_, status, [] { platform::Clock::get().processEvents(); });
-    compiling_ = false;
-    compileButton_->setEnabled(true);
-    if (!written)
-        return;
-    const int warnings = int(problems.size());
-    if (warnings)
-        status_->set("Done, " + std::to_string(warnings) +
-                         (warnings == 1 ? " warning: " : " warnings, the first: ") + problems.front().line(),
-                     StatusIcon::None);
-    platform::Dialogs::get().messageBox(QString::fromStdString(builder::msg::ExeCreated),
-                                        QString::fromLatin1(builder::ProgramTitle),
-                                        platform::MessageIcon::Information, platform::MessageButtons::Ok);
 }
 
 void frmMain::AboutClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompileFlow.h"
 #include "PreviewPane.h"
 #include "ProjectCommands.h"
 #include "SlotCheck.h"
@@ -22,7 +23,9 @@ class QTreeWidgetItem;
 class chameleonButton;
 
 // The buddy maker's main window: the slot tree, the file of the selected slot and its preview,
-// the tool strip with New, Save, Open, Compile and About, and the status bar.
+// the tool strip with New, Save, Open, Compile and About, and the status bar. The window builds
+// the controls and takes their events; the work is done by the parts it owns: the slot tree
+// view, the preview, the project commands, the compile flow and the status panel.
 class frmMain : public QWidget {
     Q_OBJECT
 public:
@@ -35,7 +38,7 @@ public:
     void OpenClick() { project_->open(); }
     // Opens the project at `path`, as Open does once the file is chosen.
     void openProjectFile(const QString& path) { project_->openFile(path); }
-    void CompileClick();
+    void CompileClick() { compile_->run(); }
     void AboutClick();
     void BrowseClick() { project_->browse(); }
     void NodeClick(int index);
@@ -83,6 +86,5 @@ private:
     std::unique_ptr<builder::SlotTreeView> slotView_;
     std::unique_ptr<builder::PreviewPane> preview_;
     std::unique_ptr<builder::ProjectCommands> project_;
-
-    bool compiling_ = false;
+    std::unique_ptr<builder::CompileFlow> compile_;
 };

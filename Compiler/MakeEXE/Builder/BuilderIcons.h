@@ -21,4 +21,7 @@ QPixmap splashPicture();
 // Image1 to Image6 of the status bar; a null icon for StatusIcon::None.
 QIcon statusIcon(StatusIcon icon);
 
+// The size of the status bar's pictures; the tool buttons' icons are two pixels smaller.
+inline constexpr int IconSize = 16;
+
 } // namespace builder

@@ -1,31 +1,17 @@
 #include "frmMain.h"
 
-#include "BuddiesFolder.h"
 #include "BuilderIcons.h"
-#include "BuilderVersion.h"
 #include "FileExists.h"
+#include "FileNames.h"
 #include "FrmAbout.h"
-#include "ModuleCompiler.h"
-#include "ModuleHeader.h"
-#include "PreviewSequence.h"
-#include "ProjectFile.h"
-#include "SlotCheck.h"
 #include "Twips.h"
 #include "chameleonButton.h"
 
-#include "platform/Clock.h"
-#include "platform/Dialogs.h"
-#include "platform/KeyboardIndicators.h"
-#include "platform/Timer.h"
-
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using builder::IconSize;
 using builder::px;
 using builder::StatusIcon;
 
@@ -44,34 +31,13 @@ namespace {
 constexpr int ClientWidth = 8160 / builder::TwipsPerPixel - 8;
 constexpr int ClientHeight = 4845 / builder::TwipsPerPixel;
 constexpr int StatusHeight = 300 / builder::TwipsPerPixel;
-constexpr int IconSize = 16;
 
 const QColor PreviewGreen(0, 255, 0);
 
-// File names travel as the bytes the file system uses.
-std::string native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-QString display(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-QLabel* indicatorPanel(const QString& text) {
-    auto* l = new QLabel(text);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("CAPS")) + 14);
-    return l;
-}
-
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QWidget(parent), exe_(std::make_unique<clsEXE>()) {
+frmMain::frmMain(QWidget* parent)
+    : QWidget(parent), exe_(std::make_unique<clsEXE>()), tree_(builder::SlotTree::standard()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Mallowkin buddy maker"));
     setWindowIcon(builder::appIcon());
@@ -83,11 +49,15 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent), exe_(std::make_unique<clsEX
     resize(ClientWidth, ClientHeight);
 
     buildControls();
-    loadTree();
-    previewTimer_ = std::make_unique<platform::Timer>(0, false, std::string());
-    previewTimer_->onTimer([this] { nextPreviewStep(); });
+    slotView_ = std::make_unique<builder::SlotTreeView>(TreeView1);
+    preview_ = std::make_unique<builder::PreviewPane>(tree_, Text1, Picture2, Label1, Play);
+    project_ = std::make_unique<builder::ProjectCommands>(tree_, *exe_, *slotView_, *preview_, *status_);
+    compile_ =
+        std::make_unique<builder::CompileFlow>(tree_, *exe_, *slotView_, *project_, *status_, compileButton_);
+    // The items come last: selecting one reaches the parts above.
+    slotView_->load(tree_);
     qApp->installEventFilter(this);
-    refreshIndicators();
+    status_->refresh();
     // The keyboard starts in the tree, where the work is.
     TreeView1->setFocus();
 }
@@ -206,380 +176,31 @@ void frmMain::buildControls() {
     Label1->setPalette(green);
     Label1->hide();
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setFixedHeight(StatusHeight + 2);
-    column->addWidget(StatusBar1);
-    auto* panel1 = new QWidget;
-    auto* row = new QHBoxLayout(panel1);
-    row->setContentsMargins(2, 0, 2, 0);
-    row->setSpacing(4);
-    panelIconLabel_ = new QLabel;
-    panelIconLabel_->setFixedSize(IconSize, IconSize);
-    panelTextLabel_ = new QLabel;
-    // A long message (a file's full path) must not widen the window.
-    panelTextLabel_->setMinimumWidth(1);
-    panelTextLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(panelIconLabel_);
-    row->addWidget(panelTextLabel_, 1);
-    StatusBar1->addWidget(panel1, 1);
-    insPanel_ = indicatorPanel(QStringLiteral("INS"));
-    capsPanel_ = indicatorPanel(QStringLiteral("CAPS"));
-    numPanel_ = indicatorPanel(QStringLiteral("NUM"));
-    StatusBar1->addPermanentWidget(insPanel_);
-    StatusBar1->addPermanentWidget(capsPanel_);
-    StatusBar1->addPermanentWidget(numPanel_);
-    setPanel(builder::msg::Done, StatusIcon::None);
-}
-
-void frmMain::loadTree() {
-    tree_ = builder::SlotTree::standard();
-    items_.clear();
-    for (int i = 1; i <= tree_.count(); ++i) {
-        const auto& node = tree_.node(i);
-        QTreeWidgetItem* item = node.parent ? new QTreeWidgetItem(items_.at(std::size_t(node.parent - 1)))
-                                            : new QTreeWidgetItem(TreeView1);
-        item->setText(0, q(node.text));
-        items_.push_back(item);
-    }
-}
-
-int frmMain::indexOf(const QTreeWidgetItem* item) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i] == item)
-            return int(i) + 1;
-    return 0;
-}
-
-QString frmMain::panelText() const {
-    return panelTextLabel_->text();
-}
-
-void frmMain::setPanel(const std::string& text, StatusIcon icon) {
-    panelTextLabel_->setText(q(text));
-    panelTextLabel_->setToolTip(q(text));
-    panelIcon_ = icon;
-    const QIcon picture = builder::statusIcon(icon);
-    panelIconLabel_->setPixmap(picture.isNull() ? QPixmap() : picture.pixmap(IconSize, IconSize));
-}
-
-void frmMain::clearPreview() {
-    Picture2->setPixmap(QPixmap());
-    previewSlot_ = 0;
-}
-
-QImage frmMain::withCheckerboard(const QImage& frame) {
-    // The key colour is see-through on the desktop: show it as the usual checkerboard.
-    QImage shown = frame.convertToFormat(QImage::Format_RGB32);
-    const QRgb key = qRgb(0, 255, 0);
-    for (int y = 0; y < shown.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
-        for (int x = 0; x < shown.width(); ++x)
-            if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF))
-                line[x] = ((x / 8 + y / 8) % 2) ? qRgb(204, 204, 204) : qRgb(255, 255, 255);
-    }
-    return shown;
-}
-
-bool frmMain::showPicture(int index) {
-    const std::string& tag = tree_.node(index).tag;
-    QImageReader reader(display(tag));
-    const QImage picture = tag.empty() ? QImage() : reader.read();
-    if (picture.isNull()) {
-        clearPreview();
-        Label1->setText(QStringLiteral("No picture available"));
-        Label1->show();
-        return false;
-    }
-    Label1->hide();
-    Picture2->setPixmap(QPixmap::fromImage(withCheckerboard(picture)));
-    previewSlot_ = index;
-    return true;
+    auto* statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar->setFixedHeight(StatusHeight + 2);
+    column->addWidget(statusBar);
+    status_ = std::make_unique<builder::StatusPanel>(statusBar);
+    status_->set(builder::msg::Done, StatusIcon::None);
 }
 
 bool frmMain::FileExists(const QString& path) const {
-    return builder::FileExists(native(path));
+    return builder::FileExists(builder::native(path));
 }
 
 void frmMain::NodeClick(int index) {
     if (index < 1)
         return;
-    stopPreview();
-    shownIndex_ = index;
-    Play->setEnabled(!builder::previewSequence(tree_, index).empty());
-    if (tree_.hasChildren(index)) {
-        Label1->setText(QStringLiteral("No type selected"));
-        Label1->show();
-        clearPreview();
-        return;
-    }
-    const std::string& tag = tree_.node(index).tag;
-    if (tag.empty()) {
-        clearPreview();
-        Label1->setText(QStringLiteral("No picture available"));
-        Text1->clear();
-        Label1->show();
-        return;
-    }
-    Text1->setText(display(tag));
-    // A sound, a missing file or a damaged picture has no preview, and says so.
-    showPicture(index);
-}
-
-void frmMain::PlayClick() {
-    if (previewTimer_->enabled()) {
-        stopPreview();
-        return;
-    }
-    steps_ = builder::previewSequence(tree_, shownIndex_);
-    if (steps_.empty())
-        return;
-    step_ = 0;
-    showPicture(steps_.front().slot);
-    previewTimer_->setInterval(steps_.front().waitMs);
-    previewTimer_->setEnabled(true);
-    Play->setText(QStringLiteral("&Stop"));
-}
-
-void frmMain::nextPreviewStep() {
-    if (steps_.empty())
-        return;
-    step_ = (step_ + 1) % steps_.size();
-    showPicture(steps_[step_].slot);
-    previewTimer_->setInterval(steps_[step_].waitMs);
-}
-
-void frmMain::stopPreview() {
-    if (!previewTimer_ || !previewTimer_->enabled())
-        return;
-    previewTimer_->setEnabled(false);
-    Play->setText(QStringLiteral("&Play"));
-    // Back to the slot that is selected.
-    if (shownIndex_ > 0 && !tree_.hasChildren(shownIndex_))
-        showPicture(shownIndex_);
-}
-
-QString frmMain::startFolder() const {
-    if (!projectFile_.empty())
-        return QFileInfo(display(projectFile_)).absolutePath();
-    return lastFolder_;
-}
-
-void frmMain::remember(const QString& chosen) {
-    lastFolder_ = QFileInfo(chosen).absolutePath();
-}
-
-bool frmMain::askToSave() {
-    if (!modified_)
-        return true;
-    const auto answer = platform::Dialogs::get().messageBox(
-        QStringLiteral("This buddy has changes that are not saved. Save them first?"),
-        QStringLiteral("Unsaved changes"), platform::MessageIcon::Question,
-        platform::MessageButtons::SaveDiscardCancel);
-    if (answer == platform::MessageAnswer::Save) {
-        SaveClick();
-        return !modified_; // a cancelled or failed save keeps the changes and stops
-    }
-    return answer == platform::MessageAnswer::Discard;
+    preview_->show(index);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    if (!askToSave()) {
+    if (!project_->askToSave()) {
         event->ignore();
         return;
     }
-    stopPreview();
+    preview_->stop();
     event->accept();
-}
-
-void frmMain::BrowseClick() {
-    QTreeWidgetItem* selected = TreeView1->currentItem();
-    if (selected && !selected->isSelected())
-        selected = nullptr;
-    const int index = indexOf(selected);
-    const bool usable = index > 0 && tree_.node(index).parent != 0 && !tree_.node(index).text.empty() &&
-                        !tree_.node(tree_.node(index).parent).text.empty();
-    if (!usable) {
-        platform::Dialogs::get().messageBox(QStringLiteral("Please select the image type fist."),
-                                            QStringLiteral("No image type selected"),
-                                            platform::MessageIcon::Critical, platform::MessageButtons::Ok);
-        return;
-    }
-    // Sound slots offer the sounds the buddy plays.
-    int root = index;
-    while (tree_.node(root).parent)
-        root = tree_.node(root).parent;
-    const QString filter = tree_.node(root).key == "Sounds"
-                               ? QStringLiteral("Sound files (Wav, Mp3) |*.wav;*.mp3")
-                               : QStringLiteral("Image files (Gif) |*.gif");
-    const auto chosen =
-        platform::Dialogs::get().openFile({QStringLiteral("Find image"), filter, startFolder()});
-    if (!chosen)
-        return;
-    remember(*chosen);
-    Text1->setText(*chosen);
-    tree_.node(index).tag = native(*chosen);
-    modified_ = true;
-    // The slot's mark was about its former file.
-    item(index)->setToolTip(0, QString());
-    item(index)->setIcon(0, QIcon());
-    item(index)->setData(0, Qt::ForegroundRole, QVariant());
-    marked_.erase(
-        std::remove_if(marked_.begin(), marked_.end(), [&](const auto& p) { return p.slot == index; }),
-        marked_.end());
-    NodeClick(index);
-}
-
-void frmMain::NewClick() {
-    if (!askToSave())
-        return;
-    stopPreview();
-    setPanel(builder::msg::NewBuddyMade, StatusIcon::NewBuddy);
-    clearPreview();
-    Text1->clear();
-    tree_.clearTags();
-    markSlots({});
-    projectFile_.clear();
-    modified_ = false;
-}
-
-void frmMain::SaveClick() {
-    const auto chosen = platform::Dialogs::get().saveFile(
-        {QStringLiteral("Find image"), QStringLiteral("Un compiled buddies (MKu) |*.MKu"),
-         projectFile_.empty() ? startFolder() : display(projectFile_)});
-    if (!chosen)
-        return;
-    QString name = *chosen;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".MKu");
-    remember(name);
-    const std::string path = native(name);
-    if (!builder::saveProject(*exe_, path, tree_)) {
-        setPanel(builder::msg::cannotWrite(path), StatusIcon::Failed);
-        return;
-    }
-    projectFile_ = path;
-    modified_ = false;
-    setPanel(builder::msg::FileSaved, StatusIcon::Saved);
-}
-
-void frmMain::OpenClick() {
-    if (!askToSave())
-        return;
-    const auto chosen = platform::Dialogs::get().openFile(
-        {QStringLiteral("Find image"),
-         QStringLiteral("Un compiled buddies (MKu) |*.MKu | Compiled buddies (MKc) |*.MKc"), startFolder()});
-    if (chosen)
-        openProjectFile(*chosen);
-}
-
-void frmMain::openProjectFile(const QString& path) {
-    stopPreview();
-    if (!builder::openProject(*exe_, native(path), tree_)) {
-        setPanel(builder::msg::cannotRead(native(path)), StatusIcon::Failed);
-        return;
-    }
-    remember(path);
-    projectFile_ = native(path);
-    markSlots({});
-    modified_ = false;
-    setPanel(builder::msg::FileLoaded, StatusIcon::Loaded);
-}
-
-void frmMain::markSlots(const std::vector<builder::SlotProblem>& problems) {
-    for (QTreeWidgetItem* item : items_) {
-        item->setToolTip(0, QString());
-        item->setIcon(0, QIcon());
-        item->setData(0, Qt::ForegroundRole, QVariant());
-    }
-    for (const auto& p : problems) {
-        QTreeWidgetItem* item = this->item(p.slot);
-        const QString text = q(p.line());
-        const QString shown = item->toolTip(0);
-        item->setToolTip(0, shown.isEmpty() ? text : shown + QLatin1Char('\n') + text);
-        // An error outweighs a warning on the same slot.
-        if (!p.warning || item->icon(0).isNull()) {
-            item->setIcon(0, builder::statusIcon(p.warning ? StatusIcon::Checking : StatusIcon::Failed));
-            item->setForeground(0, p.warning ? QColor(176, 96, 0) : QColor(192, 0, 0));
-        }
-        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
-            up->setExpanded(true);
-    }
-    marked_ = problems;
-}
-
-const builder::SlotProblem* frmMain::slotMark(int index) const {
-    for (const auto& p : marked_)
-        if (p.slot == index && !p.warning)
-            return &p;
-    for (const auto& p : marked_)
-        if (p.slot == index)
-            return &p;
-    return nullptr;
-}
-
-void frmMain::CompileClick() {
-    // Events run between files; a second compile meanwhile would write into the same target.
-    if (compiling_)
-        return;
-    const QString shownText = panelText();
-    const StatusIcon shownIcon = panelIcon_;
-    const builder::StatusSink status = [this](const std::string& text, StatusIcon icon) {
-        setPanel(text, icon);
-    };
-    const std::vector<builder::SlotProblem> problems = builder::ModuleCompiler::check(tree_, status);
-    markSlots(problems);
-    if (const int errors = builder::errorCount(problems)) {
-        const auto first =
-            std::find_if(problems.begin(), problems.end(), [](const auto& p) { return !p.warning; });
-        setPanel(builder::msg::failedTest(first->line(), errors - 1), StatusIcon::Failed);
-        return;
-    }
-    // Proposed where Mallowkin finds its buddies, named after the project.
-    QString proposed = builder::buddiesFolder() + QLatin1Char('/');
-    if (!projectFile_.empty())
-        proposed += QFileInfo(display(projectFile_)).completeBaseName() + QStringLiteral(".exe");
-    const auto chosen = platform::Dialogs::get().saveFile(
-        {QStringLiteral("Save EXE"), QStringLiteral("EXE Files (*.exe)|*.exe"), proposed});
-    if (!chosen) {
-        setPanel(shownText.toStdString(), shownIcon);
-        return;
-    }
-    // Change Buddy lists only "*.exe".
-    QString name = *chosen;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".exe");
-    remember(name);
-    const std::string target = native(name);
-    std::vector<std::string> inputs = tree_.tags();
-    if (!projectFile_.empty())
-        inputs.push_back(projectFile_);
-    if (const auto refusal = builder::ModuleCompiler::refuseTarget(target, inputs, &tree_)) {
-        setPanel(*refusal, StatusIcon::Failed);
-        return;
-    }
-    const auto header = builder::moduleHeader();
-    if (!header) {
-        setPanel(builder::msg::cannotWrite(target), StatusIcon::Failed);
-        return;
-    }
-    compiling_ = true;
-    compileButton_->setEnabled(false);
-    // The files are the ones checked above, even if the tree changes while events run.
-    const bool written = builder::ModuleCompiler::compile(
-        tree_.tags(), target, inputs, *header, *exe_, status, [] { platform::Clock::get().processEvents(); });
-    compiling_ = false;
-    compileButton_->setEnabled(true);
-    if (!written)
-        return;
-    const int warnings = int(problems.size());
-    if (warnings)
-        setPanel("Done, " + std::to_string(warnings) +
-                     (warnings == 1 ? " warning: " : " warnings, the first: ") + problems.front().line(),
-                 StatusIcon::None);
-    platform::Dialogs::get().messageBox(QString::fromStdString(builder::msg::ExeCreated),
-                                        QString::fromLatin1(builder::ProgramTitle),
-                                        platform::MessageIcon::Information, platform::MessageButtons::Ok);
 }
 
 void frmMain::AboutClick() {
@@ -588,20 +209,17 @@ void frmMain::AboutClick() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Picture2 && event->type() == QEvent::Resize) {
-        const int h = px(195) + 4;
-        Label1->setGeometry(px(60), (Picture2->height() - h) / 2, Picture2->width() - 2 * px(60), h);
-    }
+    if (watched == Picture2 && event->type() == QEvent::Resize)
+        preview_->placeMessage();
     // Every key event of the program reaches its window first, and only once there, whichever
     // widget then takes it.
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
     if (key && watched->isWindowType()) {
         const auto* k = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyPress && k->key() == Qt::Key_Insert && !k->isAutoRepeat()) {
-            insertMode_ = !insertMode_;
-            refreshIndicators();
+            status_->toggleInsertMode();
         } else if (k->key() == Qt::Key_CapsLock || k->key() == Qt::Key_NumLock) {
-            refreshIndicators();
+            status_->refresh();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -610,17 +228,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 void frmMain::changeEvent(QEvent* event) {
     // The lock keys may have changed while another window had the keyboard.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        refreshIndicators();
+        status_->refresh();
     QWidget::changeEvent(event);
-}
-
-void frmMain::refreshIndicators() {
-    auto& keys = platform::KeyboardIndicators::get();
-    insPanel_->setEnabled(insertMode_);
-    capsPanel_->setEnabled(keys.capsLock());
-    numPanel_->setEnabled(keys.numLock());
-}
-
-bool frmMain::playing() const {
-    return previewTimer_ && previewTimer_->enabled();
 }

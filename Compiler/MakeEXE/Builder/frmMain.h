@@ -1,32 +1,31 @@
 #pragma once
 
+#include "CompileFlow.h"
+#include "PreviewPane.h"
+#include "ProjectCommands.h"
 #include "SlotCheck.h"
 #include "SlotTree.h"
+#include "SlotTreeView.h"
 #include "StatusMessages.h"
+#include "StatusPanel.h"
 #include "clsEXE.h"
-
-#include "PreviewSequence.h"
 
 #include <QString>
 #include <QWidget>
 #include <memory>
-#include <vector>
 
 class QFrame;
-class QImage;
 class QLabel;
 class QPushButton;
 class QLineEdit;
-class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class chameleonButton;
-namespace platform {
-class Timer;
-}
 
 // The buddy maker's main window: the slot tree, the file of the selected slot and its preview,
-// the tool strip with New, Save, Open, Compile and About, and the status bar.
+// the tool strip with New, Save, Open, Compile and About, and the status bar. The window builds
+// the controls and takes their events; the work is done by the parts it owns: the slot tree
+// view, the preview, the project commands, the compile flow and the status panel.
 class frmMain : public QWidget {
     Q_OBJECT
 public:
@@ -34,34 +33,34 @@ public:
     ~frmMain() override;
 
     // The commands, as the buttons and the tree run them.
-    void NewClick();
-    void SaveClick();
-    void OpenClick();
+    void NewClick() { project_->newProject(); }
+    void SaveClick() { project_->save(); }
+    void OpenClick() { project_->open(); }
     // Opens the project at `path`, as Open does once the file is chosen.
-    void openProjectFile(const QString& path);
-    void CompileClick();
+    void openProjectFile(const QString& path) { project_->openFile(path); }
+    void CompileClick() { compile_->run(); }
     void AboutClick();
-    void BrowseClick();
+    void BrowseClick() { project_->browse(); }
     void NodeClick(int index);
     // Plays, or stops, the set of the selected slot in the preview.
-    void PlayClick();
+    void PlayClick() { preview_->playOrStop(); }
 
     bool FileExists(const QString& path) const;
 
     const builder::SlotTree& tree() const { return tree_; }
     // The tree item of node `index` (1-based, creation order).
-    QTreeWidgetItem* item(int index) const { return items_.at(std::size_t(index - 1)); }
-    int indexOf(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* item(int index) const { return slotView_->item(index); }
+    int indexOf(const QTreeWidgetItem* item) const { return slotView_->indexOf(item); }
     // Panel 1 of the status bar.
-    QString panelText() const;
-    builder::StatusIcon panelIcon() const { return panelIcon_; }
-    bool insertMode() const { return insertMode_; }
+    QString panelText() const { return status_->text(); }
+    builder::StatusIcon panelIcon() const { return status_->icon(); }
+    bool insertMode() const { return status_->insertMode(); }
     // The slot whose picture the preview shows, 0 for none.
-    int previewSlot() const { return previewSlot_; }
-    bool playing() const;
-    bool modified() const { return modified_; }
+    int previewSlot() const { return preview_->shownSlot(); }
+    bool playing() const { return preview_->playing(); }
+    bool modified() const { return project_->modified(); }
     // The problem the last check found with slot `index` (an error before a warning), or null.
-    const builder::SlotProblem* slotMark(int index) const;
+    const builder::SlotProblem* slotMark(int index) const { return slotView_->markOf(index); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,27 +69,10 @@ protected:
 
 private:
     void buildControls();
-    void loadTree();
-    void setPanel(const std::string& text, builder::StatusIcon icon);
-    void clearPreview();
-    // Shows slot `index`'s picture; false, with the reason shown, when it has none.
-    bool showPicture(int index);
-    static QImage withCheckerboard(const QImage& frame);
-    void nextPreviewStep();
-    void stopPreview();
-    // Where file dialogs open: the project's folder, else the folder last used.
-    QString startFolder() const;
-    void remember(const QString& chosen);
-    // Asks about unsaved changes: true to go on (saved or discarded), false to stop.
-    bool askToSave();
-    // Marks the slots of the last check in the tree: colour, icon and the problem as tooltip.
-    void markSlots(const std::vector<builder::SlotProblem>& problems);
-    void refreshIndicators();
     chameleonButton* toolButton(const QIcon& icon, const QString& name, int leftTwips);
 
     std::unique_ptr<clsEXE> exe_;
     builder::SlotTree tree_;
-    std::vector<QTreeWidgetItem*> items_;
 
     QFrame* Picture1 = nullptr;
     chameleonButton* compileButton_ = nullptr;
@@ -99,24 +81,10 @@ private:
     QLabel* Picture2 = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* Play = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QLabel* panelIconLabel_ = nullptr;
-    QLabel* panelTextLabel_ = nullptr;
-    QLabel* insPanel_ = nullptr;
-    QLabel* capsPanel_ = nullptr;
-    QLabel* numPanel_ = nullptr;
 
-    builder::StatusIcon panelIcon_ = builder::StatusIcon::None;
-    bool insertMode_ = false;
-    bool compiling_ = false;
-    std::vector<builder::SlotProblem> marked_;
-    // The project file last saved or opened; empty for a new project.
-    std::string projectFile_;
-    QString lastFolder_;
-    bool modified_ = false;
-    int shownIndex_ = 0;
-    int previewSlot_ = 0;
-    std::vector<builder::PreviewStep> steps_;
-    std::size_t step_ = 0;
-    std::unique_ptr<platform::Timer> previewTimer_;
+    std::unique_ptr<builder::StatusPanel> status_;
+    std::unique_ptr<builder::SlotTreeView> slotView_;
+    std::unique_ptr<builder::PreviewPane> preview_;
+    std::unique_ptr<builder::ProjectCommands> project_;
+    std::unique_ptr<builder::CompileFlow> compile_;
 };

@@ -1,0 +1,90 @@
+#include "CompileFlow.h"
+
+#include "BuddiesFolder.h"
+#include "BuilderVersion.h"
+#include "FileNames.h"
+#include "ModuleCompiler.h"
+#include "ModuleHeader.h"
+#include "ProjectCommands.h"
+#include "SlotTreeView.h"
+#include "StatusPanel.h"
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace builder {
+
+CompileFlow::CompileFlow(const SlotTree& tree, const clsEXE& exe, SlotTreeView& slotView,
+                         ProjectCommands& project, StatusPanel& status, QWidget* button)
+    : tree_(tree), exe_(exe), slotView_(slotView), project_(project), status_(status),
+      compileButton_(button) {}
+
+void CompileFlow::run() {
+    // Events run between files; a second compile meanwhile would write into the same target.
+    if (compiling_)
+        return;
+    const QString shownText = status_.text();
+    const StatusIcon shownIcon = status_.icon();
+    const StatusSink status = [this](const std::string& text, StatusIcon icon) { status_.set(text, icon); };
+    const std::vector<SlotProblem> problems = ModuleCompiler::check(tree_, status);
+    slotView_.mark(problems);
+    if (const int errors = errorCount(problems)) {
+        const auto first =
+            std::find_if(problems.begin(), problems.end(), [](const auto& p) { return !p.warning; });
+        status_.set(msg::failedTest(first->line(), errors - 1), StatusIcon::Failed);
+        return;
+    }
+    // Proposed where Mallowkin finds its buddies, named after the project.
+    const std::string& projectFile = project_.file();
+    QString proposed = buddiesFolder() + QLatin1Char('/');
+    if (!projectFile.empty())
+        proposed += QFileInfo(display(projectFile)).completeBaseName() + QStringLiteral(".exe");
+    const auto chosen = platform::Dialogs::get().saveFile(
+        {QStringLiteral("Save EXE"), QStringLiteral("EXE Files (*.exe)|*.exe"), proposed});
+    if (!chosen) {
+        status_.set(shownText.toStdString(), shownIcon);
+        return;
+    }
+    // Change Buddy lists only "*.exe".
+    QString name = *chosen;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".exe");
+    project_.remember(name);
+    const std::string target = native(name);
+    std::vector<std::string> inputs = tree_.tags();
+    if (!projectFile.empty())
+        inputs.push_back(projectFile);
+    if (const auto refusal = ModuleCompiler::refuseTarget(target, inputs, &tree_)) {
+        status_.set(*refusal, StatusIcon::Failed);
+        return;
+    }
+    const auto header = moduleHeader();
+    if (!header) {
+        status_.set(msg::cannotWrite(target), StatusIcon::Failed);
+        return;
+    }
+    compiling_ = true;
+    compileButton_->setEnabled(false);
+    // The files are the ones checked above, even if the tree changes while events run.
+    const bool written = ModuleCompiler::compile(tree_.tags(), target, inputs, *header, exe_, status,
+                                                 [] { platform::Clock::get().processEvents(); });
+    compiling_ = false;
+    compileButton_->setEnabled(true);
+    if (!written)
+        return;
+    const int warnings = int(problems.size());
+    if (warnings)
+        status_.set("Done, " + std::to_string(warnings) +
+                        (warnings == 1 ? " warning: " : " warnings, the first: ") + problems.front().line(),
+                    StatusIcon::None);
+    platform::Dialogs::get().messageBox(QString::fromStdString(msg::ExeCreated),
+                                        QString::fromLatin1(ProgramTitle), platform::MessageIcon::Information,
+                                        platform::MessageButtons::Ok);
+}
+
+} // namespace builder

@@ -1,0 +1,129 @@
+#include "PreviewPane.h"
+
+#include "FileNames.h"
+#include "Twips.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace builder {
+
+namespace {
+
+QImage withCheckerboard(const QImage& frame) {
+    // The key colour is see-through on the desktop: show it as the usual checkerboard.
+    QImage shown = frame.convertToFormat(QImage::Format_RGB32);
+    const QRgb key = qRgb(0, 255, 0);
+    for (int y = 0; y < shown.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF))
+                line[x] = ((x / 8 + y / 8) % 2) ? qRgb(204, 204, 204) : qRgb(255, 255, 255);
+    }
+    return shown;
+}
+
+} // namespace
+
+PreviewPane::PreviewPane(const SlotTree& tree, QLineEdit* path, QLabel* picture, QLabel* message,
+                         QPushButton* play)
+    : tree_(tree), Text1(path), Picture2(picture), Label1(message), Play(play) {
+    previewTimer_.onTimer([this] { nextPreviewStep(); });
+}
+
+void PreviewPane::show(int index) {
+    stop();
+    shownIndex_ = index;
+    Play->setEnabled(!previewSequence(tree_, index).empty());
+    if (tree_.hasChildren(index)) {
+        Label1->setText(QStringLiteral("No type selected"));
+        Label1->show();
+        clearPreview();
+        return;
+    }
+    const std::string& tag = tree_.node(index).tag;
+    if (tag.empty()) {
+        clearPreview();
+        Label1->setText(QStringLiteral("No picture available"));
+        Text1->clear();
+        Label1->show();
+        return;
+    }
+    Text1->setText(display(tag));
+    // A sound, a missing file or a damaged picture has no preview, and says so.
+    showPicture(index);
+}
+
+void PreviewPane::showPath(const QString& path) {
+    Text1->setText(path);
+}
+
+void PreviewPane::reset() {
+    clearPreview();
+    Text1->clear();
+}
+
+void PreviewPane::clearPreview() {
+    Picture2->setPixmap(QPixmap());
+    previewSlot_ = 0;
+}
+
+bool PreviewPane::showPicture(int index) {
+    const std::string& tag = tree_.node(index).tag;
+    QImageReader reader(display(tag));
+    const QImage picture = tag.empty() ? QImage() : reader.read();
+    if (picture.isNull()) {
+        clearPreview();
+        Label1->setText(QStringLiteral("No picture available"));
+        Label1->show();
+        return false;
+    }
+    Label1->hide();
+    Picture2->setPixmap(QPixmap::fromImage(withCheckerboard(picture)));
+    previewSlot_ = index;
+    return true;
+}
+
+void PreviewPane::playOrStop() {
+    if (previewTimer_.enabled()) {
+        stop();
+        return;
+    }
+    steps_ = previewSequence(tree_, shownIndex_);
+    if (steps_.empty())
+        return;
+    step_ = 0;
+    showPicture(steps_.front().slot);
+    previewTimer_.setInterval(steps_.front().waitMs);
+    previewTimer_.setEnabled(true);
+    Play->setText(QStringLiteral("&Stop"));
+}
+
+void PreviewPane::nextPreviewStep() {
+    if (steps_.empty())
+        return;
+    step_ = (step_ + 1) % steps_.size();
+    showPicture(steps_[step_].slot);
+    previewTimer_.setInterval(steps_[step_].waitMs);
+}
+
+void PreviewPane::stop() {
+    if (!previewTimer_.enabled())
+        return;
+    previewTimer_.setEnabled(false);
+    Play->setText(QStringLiteral("&Play"));
+    // Back to the slot that is selected.
+    if (shownIndex_ > 0 && !tree_.hasChildren(shownIndex_))
+        showPicture(shownIndex_);
+}
+
+void PreviewPane::placeMessage() {
+    const int h = px(195) + 4;
+    Label1->setGeometry(px(60), (Picture2->height() - h) / 2, Picture2->width() - 2 * px(60), h);
+}
+
+} // namespace builder

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "PreviewSequence.h"
+#include "SlotTree.h"
+
+#include "platform/Timer.h"
+
+#include <QString>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace builder {
+
+// The selected slot's side of the window: the path of its file, its picture or why there is
+// none, and Play, which runs the set the slot belongs to with the buddy's timing.
+class PreviewPane {
+public:
+    // `path` is the path box, `picture` the preview, `message` the line over the preview that
+    // says why there is no picture, `play` the Play button.
+    PreviewPane(const SlotTree& tree, QLineEdit* path, QLabel* picture, QLabel* message, QPushButton* play);
+
+    // Shows node `index` (1-based) as the selected one.
+    void show(int index);
+    // Puts a file just chosen in the path box.
+    void showPath(const QString& path);
+    // Empties the path box and the preview, as a new project starts.
+    void reset();
+    // Plays, or stops, the set of the selected slot.
+    void playOrStop();
+    // Stops a play, back to the selected slot.
+    void stop();
+    bool playing() const { return previewTimer_.enabled(); }
+    // The slot whose picture the preview shows, 0 for none.
+    int shownSlot() const { return previewSlot_; }
+    // Keeps the message centred across the preview, as its size changes.
+    void placeMessage();
+
+private:
+    void clearPreview();
+    // Shows slot `index`'s picture; false, with the reason shown, when it has none.
+    bool showPicture(int index);
+    void nextPreviewStep();
+
+    const SlotTree& tree_;
+    QLineEdit* Text1;
+    QLabel* Picture2;
+    QLabel* Label1;
+    QPushButton* Play;
+    int shownIndex_ = 0;
+    int previewSlot_ = 0;
+    std::vector<PreviewStep> steps_;
+    std::size_t step_ = 0;
+    platform::Timer previewTimer_{0, false, std::string()};
+};
+
+} // namespace builder

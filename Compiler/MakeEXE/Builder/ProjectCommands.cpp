@@ -1,0 +1,128 @@
+#include "ProjectCommands.h"
+
+#include "FileNames.h"
+#include "PreviewPane.h"
+#include "ProjectFile.h"
+#include "SlotTreeView.h"
+#include "StatusPanel.h"
+
+#include "platform/Dialogs.h"
+
+#include <QFileInfo>
+
+namespace builder {
+
+ProjectCommands::ProjectCommands(SlotTree& tree, clsEXE& exe, SlotTreeView& slotView, PreviewPane& preview,
+                                 StatusPanel& status)
+    : tree_(tree), exe_(exe), slotView_(slotView), preview_(preview), status_(status) {}
+
+QString ProjectCommands::startFolder() const {
+    if (!projectFile_.empty())
+        return QFileInfo(display(projectFile_)).absolutePath();
+    return lastFolder_;
+}
+
+void ProjectCommands::remember(const QString& chosen) {
+    lastFolder_ = QFileInfo(chosen).absolutePath();
+}
+
+bool ProjectCommands::askToSave() {
+    if (!modified_)
+        return true;
+    const auto answer = platform::Dialogs::get().messageBox(
+        QStringLiteral("This buddy has changes that are not saved. Save them first?"),
+        QStringLiteral("Unsaved changes"), platform::MessageIcon::Question,
+        platform::MessageButtons::SaveDiscardCancel);
+    if (answer == platform::MessageAnswer::Save) {
+        save();
+        return !modified_; // a cancelled or failed save keeps the changes and stops
+    }
+    return answer == platform::MessageAnswer::Discard;
+}
+
+void ProjectCommands::browse() {
+    const int index = slotView_.selected();
+    const bool usable = index > 0 && tree_.node(index).parent != 0 && !tree_.node(index).text.empty() &&
+                        !tree_.node(tree_.node(index).parent).text.empty();
+    if (!usable) {
+        platform::Dialogs::get().messageBox(QStringLiteral("Please select the image type fist."),
+                                            QStringLiteral("No image type selected"),
+                                            platform::MessageIcon::Critical, platform::MessageButtons::Ok);
+        return;
+    }
+    // Sound slots offer the sounds the buddy plays.
+    int root = index;
+    while (tree_.node(root).parent)
+        root = tree_.node(root).parent;
+    const QString filter = tree_.node(root).key == "Sounds"
+                               ? QStringLiteral("Sound files (Wav, Mp3) |*.wav;*.mp3")
+                               : QStringLiteral("Image files (Gif) |*.gif");
+    const auto chosen =
+        platform::Dialogs::get().openFile({QStringLiteral("Find image"), filter, startFolder()});
+    if (!chosen)
+        return;
+    remember(*chosen);
+    preview_.showPath(*chosen);
+    tree_.node(index).tag = native(*chosen);
+    modified_ = true;
+    // The slot's mark was about its former file.
+    slotView_.unmark(index);
+    preview_.show(index);
+}
+
+void ProjectCommands::newProject() {
+    if (!askToSave())
+        return;
+    preview_.stop();
+    status_.set(msg::NewBuddyMade, StatusIcon::NewBuddy);
+    preview_.reset();
+    tree_.clearTags();
+    slotView_.mark({});
+    projectFile_.clear();
+    modified_ = false;
+}
+
+void ProjectCommands::save() {
+    const auto chosen = platform::Dialogs::get().saveFile(
+        {QStringLiteral("Find image"), QStringLiteral("Un compiled buddies (MKu) |*.MKu"),
+         projectFile_.empty() ? startFolder() : display(projectFile_)});
+    if (!chosen)
+        return;
+    QString name = *chosen;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".MKu");
+    remember(name);
+    const std::string path = native(name);
+    if (!saveProject(exe_, path, tree_)) {
+        status_.set(msg::cannotWrite(path), StatusIcon::Failed);
+        return;
+    }
+    projectFile_ = path;
+    modified_ = false;
+    status_.set(msg::FileSaved, StatusIcon::Saved);
+}
+
+void ProjectCommands::open() {
+    if (!askToSave())
+        return;
+    const auto chosen = platform::Dialogs::get().openFile(
+        {QStringLiteral("Find image"),
+         QStringLiteral("Un compiled buddies (MKu) |*.MKu | Compiled buddies (MKc) |*.MKc"), startFolder()});
+    if (chosen)
+        openFile(*chosen);
+}
+
+void ProjectCommands::openFile(const QString& path) {
+    preview_.stop();
+    if (!openProject(exe_, native(path), tree_)) {
+        status_.set(msg::cannotRead(native(path)), StatusIcon::Failed);
+        return;
+    }
+    remember(path);
+    projectFile_ = native(path);
+    slotView_.mark({});
+    modified_ = false;
+    status_.set(msg::FileLoaded, StatusIcon::Loaded);
+}
+
+} // namespace builder

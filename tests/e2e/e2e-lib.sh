@@ -120,14 +120,21 @@ xdo() { timeout 10 xdotool "$@"; }
 
 # box_gone TITLE ID: the box ID titled TITLE is no longer shown.
 box_gone() { ! xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -qx "$2"; }
-# confirm TITLE: confirms the box titled TITLE with Return; tries again when the key went elsewhere.
+# confirm TITLE: confirms the box titled TITLE with Return, pressed as a user would: the box made
+# the active window first. Should the key go elsewhere all the same (each miss is told on
+# standard error, with where the focus was), the box gets the key sent to it directly.
 confirm() {
-    local w
+    local w try
     w=$(boxes "$1" | head -n1)
     [ -n "$w" ] || fail "no \"$1\" box to confirm"
-    for _ in 1 2 3; do
-        timeout 5 xdotool windowactivate --sync "$w" key Return 2>/dev/null || true
-        wait_for 30 box_gone "$1" "$w" && return 0
+    for try in 1 2 3; do
+        if [ "$try" -lt 3 ]; then
+            activate "$w" && xdotool key Return
+        else
+            xdotool key --window "$w" Return
+        fi
+        wait_for 50 box_gone "$1" "$w" && return 0
+        echo "confirm: Return $try did not close \"$1\" box $w (active $(xdotool getactivewindow 2>/dev/null), focus $(xdotool getwindowfocus 2>/dev/null))" >&2
     done
     fail "the \"$1\" box did not close"
 }
@@ -165,7 +172,7 @@ origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute
 # menu_choose X Y N [OPEN]: right-clicks at X, Y, waits until the command OPEN says a menu is open
 # (by default: Mallowkin shows one window more than before), then takes the menu's Nth entry
 # with the keyboard.
-count_shown_class() { xdotool search --onlyvisible --class "$1" 2>/dev/null | wc -l; }
+count_shown_class() { { xdotool search --onlyvisible --class "$1" 2>/dev/null || true; } | wc -l; }
 menu_choose() {
     local before keys=() i
     before=$(count_shown_class Mallowkin)

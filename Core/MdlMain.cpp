@@ -15,7 +15,6 @@
 #include "platform/NativePath.h"
 #include "platform/Process.h"
 #include "platform/SettingsStore.h"
-#include "platform/Sound.h"
 #include "platform/TrayIcon.h"
 #include "platform/VbError.h"
 
@@ -129,59 +128,6 @@ void resetForTests() {
     internal::unpackAhead.reset();
     showContextMenu = nullptr;
     unloadFrmAbout = unloadFrmMenu = unloadFrmSelect = unloadFrmSettings = nullptr;
-}
-
-} // namespace mallowkin::MdlMain
-
-namespace mallowkin::MdlMain {
-
-using namespace internal;
-
-namespace {
-
-// Removes the blanks at both ends, and only blanks.
-QString trimBlanks(const QString& text) {
-    qsizetype start = 0, end = text.size();
-    while (start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
-
-void PlaySound(const QString& name, const QString& folder) {
-    reportingErrors(QStringLiteral("Play Sound"), [&] {
-        if (!SoundOn)
-            return;
-        const QString path =
-            folder == QLatin1String("None")
-                ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
-                : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
-        const std::string device = "\"" + trimBlanks(path).toStdString() + "\"";
-        platform::Sound& sound = platform::Sound::get();
-        sound.sendString("close " + device);
-        sound.sendString("open " + device);
-        sound.sendString("play " + device);
-        WaitMs(200);
-    });
-}
-
-void StopSound(const QString& name, const QString& folder) {
-    reportingErrors(QStringLiteral("Play Sound"), [&] {
-        if (!SoundOn)
-            return;
-        const QString path =
-            folder == QLatin1String("None")
-                ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
-                : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
-        const std::string device = "\"" + trimBlanks(path).toStdString() + "\"";
-        platform::Sound& sound = platform::Sound::get();
-        sound.sendString("stop " + device);
-        sound.sendString("close " + device);
-        WaitMs(200);
-    });
 }
 
 } // namespace mallowkin::MdlMain

@@ -136,26 +136,6 @@ namespace mallowkin::MdlMain {
 
 using namespace internal;
 
-void ApplyFloat(bool on) {
-    saveSetting("Misc", "Float", boolText(on));
-    frmMain().Tmr_Float.setEnabled(on);
-}
-
-void ApplyFlyIn(bool on) {
-    saveSetting("Misc", "Flyin", boolText(on));
-}
-
-void ApplyChime(bool on) {
-    saveSetting("Sound", "Chime", boolText(on));
-    frmMain().Tmr_Chime.setEnabled(on);
-}
-
-} // namespace mallowkin::MdlMain
-
-namespace mallowkin::MdlMain {
-
-using namespace internal;
-
 namespace {
 
 // An unpacking that takes longer than this is left to finish on its own.

@@ -22,17 +22,23 @@ QString trimBlanks(const QString& text) {
     return text.mid(start, end - start);
 }
 
+// The sound device of a wave file: `name` in the buddy's Sounds folder when `folder` is "None",
+// else the file `name` in `folder`.
+std::string soundDevice(const QString& name, const QString& folder) {
+    const QString path =
+        folder == QLatin1String("None")
+            ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
+            : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
+    return "\"" + trimBlanks(path).toStdString() + "\"";
+}
+
 } // namespace
 
 void PlaySound(const QString& name, const QString& folder) {
     reportingErrors(QStringLiteral("Play Sound"), [&] {
         if (!SoundOn)
             return;
-        const QString path =
-            folder == QLatin1String("None")
-                ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
-                : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
-        const std::string device = "\"" + trimBlanks(path).toStdString() + "\"";
+        const std::string device = soundDevice(name, folder);
         platform::Sound& sound = platform::Sound::get();
         sound.sendString("close " + device);
         sound.sendString("open " + device);
@@ -45,11 +51,7 @@ void StopSound(const QString& name, const QString& folder) {
     reportingErrors(QStringLiteral("Play Sound"), [&] {
         if (!SoundOn)
             return;
-        const QString path =
-            folder == QLatin1String("None")
-                ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
-                : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
-        const std::string device = "\"" + trimBlanks(path).toStdString() + "\"";
+        const std::string device = soundDevice(name, folder);
         platform::Sound& sound = platform::Sound::get();
         sound.sendString("stop " + device);
         sound.sendString("close " + device);

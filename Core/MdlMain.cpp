@@ -1,204 +1,51 @@
 #include "MdlMain.h"
+#include "MdlMainInternal.h"
 
-#include "Conversions.h"
-#include "DescriptionBounds.h"
 #include "FrameCache.h"
 #include "FrmMain.h"
-#include "ModuleStart.h"
-#include "UnpackRecord.h"
 
-#include "ClsIniFile.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/Dialogs.h"
-#include "platform/FolderTree.h"
 #include "platform/NativePath.h"
-#include "platform/Process.h"
-#include "platform/RegularFile.h"
 #include "platform/SettingsStore.h"
-#include "platform/Sound.h"
-#include "platform/Timer.h"
 #include "platform/TrayIcon.h"
-#include "platform/VbError.h"
 
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <new>
-#include <optional>
-#include <unistd.h>
-#include <utility>
+namespace mallowkin::MdlMain {
 
-#ifndef MK_VERSION_MAJOR
-#define MK_VERSION_MAJOR 0
-#define MK_VERSION_MINOR 0
-#define MK_VERSION_PATCH 0
-#endif
+namespace internal {
 
-namespace mallowkin {
-
-namespace {
-
-// The standing rest frame: the first picture shown and the one the buddy comes back to.
-const QString StandingRestFrame = QStringLiteral("\\Buddies\\Images\\Normal/Blink/0.gif");
-
-const QString CRLF = QStringLiteral("\r\n");
-
-FrmMain* loadedFrmMain = nullptr;
-
-// Set when the stored module, not the default one, failed at start-up: once the report is on
-// disk, the default buddy is stored for the next start. The module file itself stays.
 bool fallBackToDefaultBuddy = false;
-// Set while an error report waits for the user.
 bool reportShowing = false;
-
-// An unpacking that UnpackAhead started before the toolkit was set up, for start-up to take over.
-struct UnpackRun {
-    ModuleCommand command;
-    platform::Process::Id id;
-};
 std::optional<UnpackRun> unpackAhead;
 
-// An unpacking that takes longer than this is left to finish on its own.
-constexpr std::uint32_t UnpackTimeoutMs = 10000;
-
-// The program folder followed by a path literal written with "\" or "/".
 QString inFolder(const QString& literal) {
     return QString::fromStdString(platform::inProgramFolder(literal.toStdString()));
 }
 
 QString setting(const QString& section, const QString& key, const QString& fallback) {
-    return platform::SettingsStore::get().read(MdlMain::AppName, section, key, fallback);
+    return platform::SettingsStore::get().read(AppName, section, key, fallback);
 }
 
-// A save that fails is reported at once, naming the settings file; the program then ends.
 void saveSetting(const QString& section, const QString& key, const QString& value) {
     reportingErrors(QStringLiteral("SaveSetting"),
-                    [&] { platform::SettingsStore::get().write(MdlMain::AppName, section, key, value); });
+                    [&] { platform::SettingsStore::get().write(AppName, section, key, value); });
 }
 
-// For the report itself, which must not fail in turn: a settings file that cannot be read
-// shows as the fallback.
-QString settingOr(const QString& section, const QString& key, const QString& fallback) {
-    try {
-        return setting(section, key, fallback);
-    } catch (const platform::VbError&) {
-        return fallback;
-    }
-}
-
-// After the stored module failed: the next start takes the default buddy. The report that
-// follows must not fail for it.
-void restoreDefaultBuddy() {
-    try {
-        platform::SettingsStore::get().write(MdlMain::AppName, "File", "EXEname", MdlMain::DefaultBuddy);
-    } catch (...) {
-    }
-}
-
-QString description(const tansy::ClsIniFile& reader, const char* section, const char* key) {
-    return QString::fromStdString(tansy::toText(reader.GetValue(section, key)));
-}
-
-// Numbers in the log and the settings: whole numbers without a fraction.
 QString numberText(double value) {
     return QString::number(value, 'g', 15);
 }
 
-// Removes the blanks at both ends, and only blanks.
-QString trimBlanks(const QString& text) {
-    qsizetype start = 0, end = text.size();
-    while (start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
+} // namespace internal
 
-// The last line a program wrote that says anything, without its blanks.
-std::string lastLineOf(const std::string& output) {
-    const std::size_t last = output.find_last_not_of(" \t\r\n");
-    if (last == std::string::npos)
-        return {};
-    const std::size_t newline = output.find_last_of("\r\n", last);
-    const std::size_t first = output.find_first_not_of(" \t", newline == std::string::npos ? 0 : newline + 1);
-    return output.substr(first, last + 1 - first);
-}
+namespace {
 
-// The module of that plain name in the Buddies folder, and what unpacks it.
-std::string modulePathOf(const std::string& name) {
-    return platform::inProgramFolder("\\Buddies\\" + name);
-}
-ModuleCommand unpackCommand(const std::string& name) {
-    return moduleCommand(platform::inProgramFolder("Extractor"), modulePathOf(name));
-}
-
-// Starts the buddy module, or takes over the run UnpackAhead started, and lets it unpack before
-// its files are read: reading at once would read no description at the first start and the old
-// buddy's after a change.
-void startBuddyModule(const std::string& name) {
-    if (!isPlainModuleName(name))
-        throw platform::VbError::standard(platform::vberr::BadFileName);
-    const ModuleCommand command = unpackCommand(name);
-    platform::Process& process = platform::Process::get();
-    std::optional<platform::Process::Id> id;
-    if (const auto ahead = std::exchange(unpackAhead, std::nullopt)) {
-        if (ahead->command == command)
-            id = ahead->id;
-        else // another module after all: it unpacks into the same folder, so it goes first
-            process.waitFor(ahead->id, UnpackTimeoutMs);
-    }
-    try {
-        // Its error output is kept: when it fails, its own words say why.
-        if (!id)
-            id = process.start(command.program, command.arguments, platform::ErrorOutput::Kept);
-    } catch (const platform::VbError& e) {
-        // A missing module needs no more words, and a fault of the Extractor is not the module's.
-        if (e.number() == platform::vberr::FileNotFound || command.program != modulePathOf(name))
-            throw;
-        throw platform::VbError(
-            e.number(), e.source(),
-            "The buddy module " + name +
-                " cannot run: it is no module made by Builder, and starting it as a program "
-                "failed (" +
-                e.description() + ")");
-    }
-    const auto end = process.waitFor(*id, UnpackTimeoutMs);
-    if (end && !end->success()) {
-        std::string text = "The buddy module " + name + " could not unpack its buddy (exit status " +
-                           std::to_string(end->code) + ")";
-        if (const std::string said = lastLineOf(end->errorOutput); !said.empty())
-            text += ": " + said;
-        throw platform::VbError(platform::vberr::InvalidCall, "", text);
-    }
-}
+FrmMain* loadedFrmMain = nullptr;
 
 } // namespace
-
-void reportingErrors(const QString& procedureName, const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const platform::VbError& e) {
-        const QString source = e.source().empty() ? MdlMain::AppName : QString::fromStdString(e.source());
-        MdlMain::WriteErrorLog(true, e.number(), source, QString::fromStdString(e.description()),
-                               QString::number(e.helpContext()), procedureName);
-    } catch (const std::bad_alloc&) {
-        MdlMain::WriteErrorLog(true, 7, MdlMain::AppName, QStringLiteral("Out of memory"),
-                               QStringLiteral("0"), procedureName);
-    } catch (const std::exception& e) {
-        MdlMain::WriteErrorLog(true, 51, MdlMain::AppName, QString::fromLocal8Bit(e.what()),
-                               QStringLiteral("0"), procedureName);
-    }
-}
-
-namespace MdlMain {
 
 QIcon ProgramIcon() {
     QPixmap pixmap(32, 32);
@@ -242,430 +89,6 @@ void WaitMs(std::int32_t ms) {
     platform::waitMs(ms);
 }
 
-namespace {
-
-// The steps before the buddy: the single instance, the end request, the command-line words.
-void beginStartup(const QString& commandLine) {
-    platform::Process& process = platform::Process::get();
-    // Another instance ends this one quietly. A lock that cannot be taken at all is reported,
-    // and the report ends the program with status 1: run on without it, a second start would
-    // put a second buddy on the same settings, unnoticed.
-    bool anotherRuns = false;
-    reportingErrors(QStringLiteral("Startup"),
-                    [&] { anotherRuns = !process.lockSingleInstance(AppName.toStdString()); });
-    if (anotherRuns)
-        process.endNow(0);
-    // Log-out and Ctrl+C close the buddy window, so that its position is saved.
-    process.onEndRequest([] {
-        if (ShuttingDown)
-            return;
-        if (frmMainLoaded())
-            frmMain().Form_Unload();
-        platform::Process::get().endNow(0);
-    });
-
-    DebugMode = commandLine.contains(QLatin1String("debug"));
-    if (commandLine.contains(QLatin1String("remove")))
-        RemoveBuddyFiles();
-}
-
-// The rest of start-up, with the buddy unpacked and its description read: settings, window,
-// entrance, tray icon.
-void showBuddy(const QString& module, const BuddyLook& look) {
-    BuddyExeName = module;
-    FrmMain& frm = frmMain();
-    frm.LblTime->move(static_cast<int>(std::lround(look.timeLeft)),
-                      static_cast<int>(std::lround(look.timeTop)));
-    Translucent(&frm, true);
-    frm.hide();
-
-    ApplyFloat(CBool(setting("Misc", "Float", "False")));
-    WindowMonOn = CBool(setting("Misc", "WindowMon", "False"));
-    DockHeight = look.dockHeight;
-    SoundOn = CBool(setting("Sound", "Use", "True"));
-    GardenOn = CBool(setting("Misc", "GardenEnabled", "False"));
-    DockFree = CBool(setting("Dock", "Free", "True"));
-    DockActive = CBool(setting("Dock", "Active", "False"));
-    ShutDownDelay = look.shutDownDelay;
-    ApplyChime(CBool(setting("Sound", "Chime", "True")));
-    BuddyWords = look.words;
-
-    frm.lbl_title->resize(frm.lbl_title->width(), frm.height());
-    frm.show();
-
-    // The setting is looked at either way, so a stored Flyin that is no Boolean is reported.
-    const bool flyinSetting = CBool(setting("Misc", "Flyin", "True"));
-    if (flyinSetting && look.fliesIn) {
-        FlyIn();
-    } else {
-        const float left = CSng(setting("Form", "Left", "300"));
-        const float top = CSng(setting("Form", "Top", "300"));
-        checkStoredPlace(left, top);
-        frm.moveTwips(left, top, look.widthTwips, look.heightTwips);
-        // The buddy stands there while its opening sound plays, rather than an empty (or the
-        // previous buddy's) picture for the sound's wait; the rest frame below is then the
-        // picture on show already.
-        frm.setPicture(inFolder(StandingRestFrame));
-        platform::Clock::get().processEvents();
-        PlaySound(QStringLiteral("open"), QStringLiteral("None"));
-    }
-    frm.setPicture(inFolder(StandingRestFrame));
-    UpdateIconTray(1);
-}
-
-} // namespace
-
-BuddyLook StartBuddy(const QString& module) {
-    startBuddyModule(module.toStdString());
-    StartTick = platform::Clock::get().tickMs();
-    tansy::ClsIniFile reader;
-    reader.setFile(platform::inProgramFolder("\\Buddies\\Settings.ini"));
-
-    // Every description value start-up needs, read now so that a bad one fails before the running
-    // buddy has changed. An empty value is no 0.
-    BuddyLook look;
-    look.timeTop = CSng(description(reader, "Time", "Top"));
-    look.timeLeft = CSng(description(reader, "Time", "Left"));
-    look.dockHeight = CLng(description(reader, "Dock", "Height"));
-    look.shutDownDelay = CLng(description(reader, "Misc", "ShutDownTime"));
-    const QString words = description(reader, "Misc", "Words");
-    look.words = words.isEmpty() ? QStringList() : words.split(QLatin1Char('|'));
-    look.fliesIn = description(reader, "Info", "FlyIn") == QLatin1String("True");
-    look.widthTwips = CSng(description(reader, "Picture", "Width"));
-    look.heightTwips = CSng(description(reader, "Picture", "Height"));
-
-    // The pictures start-up shows: a module whose pictures do not decode fails here, before the
-    // running buddy has changed, rather than in the first blink after it.
-    FrameCache& pictures = programFrames();
-    pictures.load(inFolder(StandingRestFrame));
-    if (look.fliesIn)
-        pictures.load(inFolder("\\Buddies\\Images\\Rnd\\Fly.gif"));
-
-    // Sizes and places the buddy's pictures and the desktop have no room for are refused before
-    // any window takes them.
-    const DescriptionBounds bounds = DescriptionBounds::ofUnpackedBuddy();
-    bounds.checkPictureSize(look.widthTwips, look.heightTwips);
-    bounds.checkLabelPlace(look.timeLeft, look.timeTop);
-    bounds.checkDockHeight(look.dockHeight);
-    return look;
-}
-
-void UnpackAhead(const QString& commandLine) {
-    if (commandLine.contains(QLatin1String("remove")))
-        return;
-    try {
-        platform::Process& process = platform::Process::get();
-        if (!process.lockSingleInstance(AppName.toStdString()))
-            return;
-        const std::string name = setting("File", "EXEname", DefaultBuddy).toStdString();
-        if (!isPlainModuleName(name))
-            return;
-        ModuleCommand command = unpackCommand(name);
-        const platform::Process::Id id =
-            process.start(command.program, command.arguments, platform::ErrorOutput::Kept);
-        unpackAhead = UnpackRun{std::move(command), id};
-    } catch (const std::exception&) {
-        // Start-up meets the same fault in its own place and reports it there.
-    }
-}
-
-void Startup(const QString& commandLine) {
-    beginStartup(commandLine);
-    reportingErrors(QStringLiteral("Startup"), [] {
-        const QString stored = setting("File", "EXEname", DefaultBuddy);
-        BuddyLook look;
-        try {
-            look = StartBuddy(stored);
-        } catch (...) {
-            fallBackToDefaultBuddy = stored != DefaultBuddy;
-            throw;
-        }
-        showBuddy(stored, look);
-    });
-}
-
-void StartupWith(const QString& commandLine, const QString& module) {
-    beginStartup(commandLine);
-    const BuddyLook look = StartBuddy(module);
-    saveSetting("File", "EXEname", module);
-    reportingErrors(QStringLiteral("Startup"), [&] { showBuddy(module, look); });
-}
-
-void FlyIn() {
-    PlaySound(QStringLiteral("fly"), QStringLiteral("None"));
-    FrmMain& frm = frmMain();
-    frm.show();
-    tansy::ClsIniFile reader;
-    reader.setFile(platform::inProgramFolder("\\Buddies\\Settings.ini"));
-    frm.setPicture(inFolder("\\Buddies\\Images\\Rnd\\Fly.gif"));
-    const DescriptionBounds bounds = DescriptionBounds::ofUnpackedBuddy();
-    for (float x = -1000; x <= 7100; x += 150) {
-        // Across the primary monitor, wherever it lies on the desktop.
-        const std::vector<QRect> monitors = platform::Desktop::get().monitors();
-        const QRect primary = monitors.empty() ? QRect() : monitors.front();
-        const double left = primary.x() * double(TwipsPerPixel);
-        const double top = (primary.y() + primary.height() / 2.0) * double(TwipsPerPixel);
-        const float width = CSng(description(reader, "Picture", "Width"));
-        const float height = CSng(description(reader, "Picture", "Height"));
-        bounds.checkPictureSize(width, height);
-        frm.moveTwips(left + x, top, width, height);
-        WaitMs(5);
-    }
-}
-
-void ShutdownBuddy() {
-    ShuttingDown = true;
-    Active(1);
-    platform::Clock::get().processEvents();
-    FrmMain& frm = frmMain();
-    saveSetting("Form", "Top", numberText(frm.topTwips()));
-    saveSetting("Form", "Left", numberText(frm.leftTwips()));
-    saveSetting("Dock", "Free", boolText(DockFree));
-    saveSetting("Dock", "Active", boolText(DockActive));
-    saveSetting("Sound", "Use", boolText(SoundOn));
-    PlaySound(QStringLiteral("close"), QStringLiteral("None"));
-    platform::TrayIcon::get().remove();
-    WaitMs(ShutDownDelay);
-    // The buddy window is inside its own close here; hiding it is its unload, the end follows.
-    frm.hide();
-    for (const auto* unload : {&unloadFrmAbout, &unloadFrmMenu, &unloadFrmSelect, &unloadFrmSettings}) {
-        if (*unload)
-            (*unload)();
-    }
-    platform::Process::get().endNow(0);
-    std::abort(); // not reached: the end does not come back
-}
-
-void ApplyFloat(bool on) {
-    saveSetting("Misc", "Float", boolText(on));
-    frmMain().Tmr_Float.setEnabled(on);
-}
-
-void ApplyFlyIn(bool on) {
-    saveSetting("Misc", "Flyin", boolText(on));
-}
-
-void ApplyChime(bool on) {
-    saveSetting("Sound", "Chime", boolText(on));
-    frmMain().Tmr_Chime.setEnabled(on);
-}
-
-void RemoveBuddyFiles() {
-    // Each step on its own: whatever fails is skipped. The steps never leave the Buddies folder: a
-    // link inside it is removed as a link, and nothing it points to is touched.
-    platform::FolderTree buddies(platform::inProgramFolder("\\Buddies\\"));
-    const auto files = [&](const char* path) { buddies.removeFiles(path); };
-    const auto folder = [&](const char* path) { buddies.removeFolder(path); };
-    files("Images\\Normal\\Breathe\\");
-    folder("Images\\Normal\\Breathe\\");
-    files("Images\\Walk\\Right\\");
-    folder("Images\\Walk\\Right\\");
-    files("Images\\Walk\\Left\\");
-    folder("Images\\Walk\\Left\\");
-    files("Images\\Normal\\Blink\\");
-    folder("Images\\Normal\\Blink\\");
-    files("Images\\Sit\\Breathe\\");
-    folder("Images\\Sit\\Breathe\\");
-    files("Images\\Sit\\Blink\\");
-    folder("Images\\Sit\\Blink\\");
-    files("Images\\Rnd\\");
-    folder("Images\\Rnd\\");
-    files("Images\\Normal\\");
-    folder("Images\\Normal\\");
-    files("Images\\Sit\\");
-    folder("Images\\Sit\\");
-    files("Images\\Walk\\Left\\");
-    files("Images\\Walk\\Right\\");
-    folder("Images\\Walk\\Left\\");
-    folder("Images\\Walk\\Right\\");
-    folder("Images\\Walk\\");
-    files("Images\\");
-    folder("Images\\");
-    files("Sounds\\");
-    folder("Sounds\\");
-    // The Extractor's record of the tree it unpacked goes with the tree.
-    buddies.removeAll(extractor::UnpackRecordName);
-}
-
-QString generalDate(const QDateTime& when) {
-    const QLocale locale;
-    // The long time form without the time zone, which the general form does not show.
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(when.time(), timeFormat.trimmed());
-}
-
-void WriteErrorLog(bool isError, double number, const QString& source, const QString& description,
-                   const QString& helpContext, const QString& procedureName) {
-    // A report already waits for the user: it ends the program, and its log stays as written.
-    if (reportShowing)
-        return;
-    const bool fallBack = std::exchange(fallBackToDefaultBuddy, false) && isError;
-    const std::uint32_t now = platform::Clock::get().tickMs();
-    QString text = QStringLiteral("Log generated @ ") + generalDate(platform::Clock::get().now()) + CRLF;
-    text += QStringLiteral("Total runtime: ") + QString::number(now - StartTick) + CRLF;
-    text += QStringLiteral("Loaded buddy: ") + settingOr("File", "EXEname", DefaultBuddy) + CRLF + CRLF;
-    for (auto& [name, timer] : frmMain().timers())
-        text += CRLF + QLatin1String(name) + QStringLiteral(": ") + boolText(timer->enabled());
-    if (isError) {
-        text += CRLF + CRLF + CRLF + CRLF + QStringLiteral("Error generated:") + CRLF;
-        text += QStringLiteral("Error number: ") + numberText(number) + CRLF;
-        text += QStringLiteral("Source: ") + source + CRLF;
-        text += QStringLiteral("Description: ") + description + CRLF;
-        text += QStringLiteral("Help context: ") + helpContext + CRLF;
-        text += QStringLiteral("Sub or Function: ") + procedureName;
-    }
-    text += CRLF;
-
-    // The log goes to disk before the report is shown, so the file the message names is there
-    // while the user reads it, and stays if the program is killed instead of confirmed.
-    // Only a regular file is written: a FIFO there would hold the program for good, and a
-    // symbolic link is refused rather than followed, so the log never overwrites another file.
-    const QString logPath = inFolder("Debug.log");
-    const QByteArray bytes = (text + CRLF).toUtf8();
-    platform::RegularFile log(logPath.toStdString(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-    int error = log.error();
-    bool written = log.isOpen();
-    for (qsizetype done = 0; written && done < bytes.size();) {
-        const ssize_t n = ::write(log.fd(), bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            written = false;
-        } else {
-            done += n;
-        }
-    }
-    const bool opened = log.isOpen();
-    if (!log.close() && written) {
-        error = log.error();
-        written = false;
-    }
-    if (!isError) {
-        if (!written)
-            throw platform::VbError::forFile(logPath.toStdString(), error ? error : EIO, log.notRegular());
-        return;
-    }
-    const QString whyNotWritten =
-        !opened && !log.notRegular().empty()
-            ? QStringLiteral("it is %1, not a regular file").arg(QString::fromStdString(log.notRegular()))
-            : QString::fromLocal8Bit(std::strerror(error ? error : EIO));
-
-    if (fallBack)
-        restoreDefaultBuddy();
-    reportShowing = true;
-    struct Shown {
-        ~Shown() { reportShowing = false; }
-    } shown;
-    // Nothing runs underneath the report: a timer that failed in turn would bury this error under
-    // its own.
-    const platform::TimerSuspension quiet;
-    const QString logLine = written ? QStringLiteral("Log file: ") + logPath
-                                    : QStringLiteral("The log file could not be written: ") + logPath +
-                                          QStringLiteral(" (") + whyNotWritten + QLatin1Char(')');
-    platform::Dialogs::get().messageBox(
-        QStringLiteral(
-            "There has been an error, please submit an error report along with the generated log file.") +
-            CRLF + QStringLiteral("Mallowkin will now close to prevent damage to your computer") + CRLF +
-            CRLF + QStringLiteral("Error: ") + description + CRLF + logLine,
-        QStringLiteral("Error!"), platform::MessageIcon::None, platform::MessageButtons::Ok);
-    platform::Process::get().endNow(1);
-}
-
-QString trayTooltipField(const QString& timeWord) {
-    const QString text = QStringLiteral("Mallowkin ") + QString::number(MK_VERSION_MAJOR) + QLatin1Char('.') +
-                         QString::number(MK_VERSION_MINOR) + QString::number(MK_VERSION_PATCH) + CRLF +
-                         QStringLiteral("BuddyTime: ") + timeWord + QChar(0);
-    return text.leftJustified(64, QLatin1Char(' '), true);
-}
-
-void UpdateIconTray(std::int16_t mode) {
-    reportingErrors(QStringLiteral("Update IconTray"), [mode] {
-        FrmMain& frm = frmMain();
-        const QIcon icon = frm.windowIcon();
-        const QString field = trayTooltipField(GetTime());
-        if (DebugMode)
-            WriteErrorLog(false, 0, QString(), QString(), QString(), QString());
-        // The tooltip shows up to the terminating character; tooltips here break lines with "\n".
-        QString shown = field.left(field.indexOf(QChar(0)));
-        shown.replace(CRLF, QStringLiteral("\n"));
-        if (mode == 1)
-            platform::TrayIcon::get().add(icon, shown);
-        else
-            platform::TrayIcon::get().modify(icon, shown);
-    });
-}
-
-void PlaySound(const QString& name, const QString& folder) {
-    reportingErrors(QStringLiteral("Play Sound"), [&] {
-        if (!SoundOn)
-            return;
-        const QString path =
-            folder == QLatin1String("None")
-                ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
-                : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
-        const std::string device = "\"" + trimBlanks(path).toStdString() + "\"";
-        platform::Sound& sound = platform::Sound::get();
-        sound.sendString("close " + device);
-        sound.sendString("open " + device);
-        sound.sendString("play " + device);
-        WaitMs(200);
-    });
-}
-
-void StopSound(const QString& name, const QString& folder) {
-    reportingErrors(QStringLiteral("Play Sound"), [&] {
-        if (!SoundOn)
-            return;
-        const QString path =
-            folder == QLatin1String("None")
-                ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
-                : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
-        const std::string device = "\"" + trimBlanks(path).toStdString() + "\"";
-        platform::Sound& sound = platform::Sound::get();
-        sound.sendString("stop " + device);
-        sound.sendString("close " + device);
-        WaitMs(200);
-    });
-}
-
-QString GetTime() {
-    QString word;
-    reportingErrors(QStringLiteral("GetTime"), [&word] {
-        const int hour = platform::Clock::get().now().time().hour();
-        word = hour <= 6    ? QStringLiteral("Night")
-               : hour <= 10 ? QStringLiteral("Morning")
-               : hour <= 12 ? QStringLiteral("Mid-Day")
-               : hour <= 17 ? QStringLiteral("Afternoon")
-               : hour <= 20 ? QStringLiteral("Evening")
-                            : QStringLiteral("Night");
-        if (word == QLatin1String("Night") && !Asleep)
-            Active(0);
-        else if (word != QLatin1String("Night") && Asleep)
-            Active(1);
-    });
-    return word;
-}
-
-void Active(std::int16_t awake) {
-    reportingErrors(QStringLiteral("Active"), [awake] {
-        FrmMain& frm = frmMain();
-        if (awake != 0) {
-            frm.setPicture(inFolder(DockFree ? StandingRestFrame
-                                             : QStringLiteral("\\Buddies\\Images\\Sit/Blink/0.gif")));
-            frm.EnableTimers(true);
-            Asleep = false;
-        } else {
-            frm.setPicture(inFolder(QStringLiteral("\\Buddies\\Images\\Rnd/Sleep.gif")));
-            frm.EnableTimers(false);
-            PlaySound(QStringLiteral("sleep"), QStringLiteral("None"));
-            Asleep = true;
-        }
-    });
-}
-
 void resetForTests() {
     delete loadedFrmMain;
     loadedFrmMain = nullptr;
@@ -684,13 +107,11 @@ void resetForTests() {
     Asleep = false;
     Animating = false;
     ShuttingDown = false;
-    fallBackToDefaultBuddy = false;
-    reportShowing = false;
-    unpackAhead.reset();
+    internal::fallBackToDefaultBuddy = false;
+    internal::reportShowing = false;
+    internal::unpackAhead.reset();
     showContextMenu = nullptr;
     unloadFrmAbout = unloadFrmMenu = unloadFrmSelect = unloadFrmSettings = nullptr;
 }
 
-} // namespace MdlMain
-
-} // namespace mallowkin
+} // namespace mallowkin::MdlMain

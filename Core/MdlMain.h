@@ -17,7 +17,10 @@ namespace mallowkin {
 class FrmMain;
 
 // The runtime's one code module: program-wide state, start-up and shutdown, and the routines
-// every window shares.
+// every window shares. MdlMain.cpp holds the state and the buddy window; the routines are kept
+// in files by what they do: Startup.cpp (start-up and the entrance), BuddyUnpacking.cpp (the
+// module run and the removal of its files), Shutdown.cpp, SettingsAppliers.cpp, BuddySound.cpp,
+// ErrorReport.cpp and WindowState.cpp (the tray icon, the time of day and sleep).
 namespace MdlMain {
 
 // Something the docking tick depends on has changed: runs the tick again when it can act and

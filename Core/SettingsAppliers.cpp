@@ -1,0 +1,25 @@
+#include "MdlMain.h"
+#include "MdlMainInternal.h"
+
+#include "Conversions.h"
+#include "FrmMain.h"
+
+namespace mallowkin::MdlMain {
+
+using namespace internal;
+
+void ApplyFloat(bool on) {
+    saveSetting("Misc", "Float", boolText(on));
+    frmMain().Tmr_Float.setEnabled(on);
+}
+
+void ApplyFlyIn(bool on) {
+    saveSetting("Misc", "Flyin", boolText(on));
+}
+
+void ApplyChime(bool on) {
+    saveSetting("Sound", "Chime", boolText(on));
+    frmMain().Tmr_Chime.setEnabled(on);
+}
+
+} // namespace mallowkin::MdlMain

@@ -4,6 +4,7 @@
 #include "MdlMain.h"
 
 #include "buddywindow/PictureFile.h"
+#include "buddywindow/WindowDrag.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/HourCaption.h"
@@ -88,13 +89,9 @@ void FrmMain::Form_MouseMove(int, int, double x, double) {
 void FrmMain::lbl_title_MouseDown(int button) {
     if (button == vbLeftButton) {
         MdlMain::EnableTimers(false);
-        // The window manager moves the window while the button is held; go on once it is up,
+        // The window follows the pointer while the button is held; this returns once it is up,
         // so that the timers start again after the drag, not during it.
-        QWindow* window = windowHandle();
-        if (window && window->startSystemMove()) {
-            while (platform::Desktop::get().mouseButtonDown())
-                platform::Clock::get().processEventsFor(20);
-        }
+        buddywindow::dragWindow(this, lbl_title->pressedAt());
     } else if (button == vbRightButton) {
         MdlMain::EnableTimers(false);
         platform::Random::get().reseed();

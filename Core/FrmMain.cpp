@@ -3,6 +3,7 @@
 #include "MdlMain.h"
 
 #include "buddywindow/PictureFile.h"
+#include "buddywindow/WindowDrag.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/VbError.h"
@@ -123,13 +124,9 @@ void FrmMain::Form_MouseMove(int, int, double x, double) {
 void FrmMain::lbl_title_MouseDown(int button) {
     if (button == vbLeftButton && MdlMain::DockFree) {
         EnableTimers(false);
-        // The window manager moves the window while the button is held; go on only once it is up,
-        // as the caller expects the drag to be over when this returns.
-        QWindow* window = windowHandle();
-        if (window && window->startSystemMove()) {
-            while (platform::Desktop::get().mouseButtonDown())
-                platform::Clock::get().processEventsFor(20);
-        }
+        // The window follows the pointer while the button is held; this returns once it is up,
+        // so that the timers start again after the drag, not during it.
+        buddywindow::dragWindow(this, lbl_title->pressedAt());
     } else if (button == vbRightButton) {
         EnableTimers(false);
         platform::Random::get().reseed();

@@ -4,6 +4,7 @@
 #include "MdlMain.h"
 
 #include "buddywindow/KeyColourShape.h"
+#include "buddywindow/WindowDrag.h"
 #include "chameleonButton.h"
 #include "platform/WindowOwner.h"
 
@@ -158,11 +159,11 @@ void SkinnedForm::paintEvent(QPaintEvent*) {
 
 void SkinnedForm::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    notePress(event);
 }
 
 void SkinnedForm::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton)
-        startDrag();
+    dragOnMove(event);
 }
 
 void SkinnedForm::closeEvent(QCloseEvent* event) {
@@ -181,20 +182,31 @@ bool SkinnedForm::eventFilter(QObject* watched, QEvent* event) {
         }
         return event->type() == QEvent::MouseButtonPress;
     }
-    if (event->type() == QEvent::MouseButtonPress)
+    if (event->type() == QEvent::MouseButtonPress) {
+        notePress(static_cast<QMouseEvent*>(event));
         return true; // the press belongs to a drag that may follow
-    if (event->type() == QEvent::MouseMove &&
-        (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
-        startDrag();
+    }
+    if (event->type() == QEvent::MouseMove) {
+        dragOnMove(static_cast<QMouseEvent*>(event));
         return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void SkinnedForm::startDrag() {
-    // The window manager moves the window until the button is released.
-    if (QWindow* window = windowHandle())
-        window->startSystemMove();
+void SkinnedForm::notePress(const QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_ = event->globalPosition().toPoint();
+        mayDrag_ = true;
+    }
+}
+
+void SkinnedForm::dragOnMove(const QMouseEvent* event) {
+    // A press that goes no further than the drag distance is a click, not a move.
+    if (!mayDrag_ || !(event->buttons() & Qt::LeftButton) ||
+        !buddywindow::pastDragDistance(pressedAt_, event->globalPosition().toPoint()))
+        return;
+    mayDrag_ = false;
+    buddywindow::dragWindow(this, pressedAt_);
 }
 
 } // namespace mallowkin

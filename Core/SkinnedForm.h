@@ -60,9 +60,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void startDrag();
+    // A left press on the window's face, and the move that may make it a drag of the window.
+    void notePress(const QMouseEvent* event);
+    void dragOnMove(const QMouseEvent* event);
 
     QPixmap skin_;
+    QPoint pressedAt_;
+    bool mayDrag_ = false;
     QLabel* closeSpot_ = nullptr;
     bool unloaded_ = false;
 };

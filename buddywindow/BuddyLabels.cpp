@@ -1,6 +1,7 @@
 #include "BuddyLabels.h"
 
 #include "BuddyWindow.h"
+#include "WindowDrag.h"
 
 #include <QMouseEvent>
 
@@ -13,22 +14,39 @@ TitleLabel::TitleLabel(QWidget* parent, int height, MouseDown mouseDown, DoubleC
 }
 
 void TitleLabel::mousePressEvent(QMouseEvent* event) {
-    const int button = event->button() == Qt::LeftButton    ? LeftButton
-                       : event->button() == Qt::RightButton ? RightButton
-                                                            : OtherButton;
     event->accept();
-    mouseDown_(button);
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_ = event->globalPosition().toPoint();
+        leftHeld_ = true;
+        return;
+    }
+    mouseDown_(event->button() == Qt::RightButton ? RightButton : OtherButton);
+}
+
+void TitleLabel::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (!leftHeld_ || !(event->buttons() & Qt::LeftButton) ||
+        !pastDragDistance(pressedAt_, event->globalPosition().toPoint()))
+        return;
+    leftHeld_ = false;
+    mouseDown_(LeftButton);
+}
+
+void TitleLabel::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        leftHeld_ = false;
 }
 
 void TitleLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!doubleClick_) {
+    if (!doubleClick_ || event->button() != Qt::LeftButton) {
         // A buddy without a double click takes the second press as a press of its own.
         mousePressEvent(event);
         return;
     }
     event->accept();
-    if (event->button() == Qt::LeftButton)
-        doubleClick_();
+    leftHeld_ = false;
+    doubleClick_();
 }
 
 QLabel* newClockLabel(QWidget* parent, QPoint topLeft) {

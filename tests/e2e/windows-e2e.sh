@@ -2,8 +2,9 @@
 # The windows of Mallowkin's context menu on a real desktop (run inside desktop-session.sh): a
 # right click on the buddy opens the menu, "Options", "About" and "Change Buddy" open their
 # windows, and a screenshot of each shows its skin with the desktop showing through wherever
-# the skin is pure green. Also: the close spot closes, About's files come and go, "Close" from
-# the menu ends the program and saves its place.
+# the skin is pure green. Also: a quick drag moves each window and lets go of it, the close spot
+# closes, About's files come and go, a double click hides the buddy, "Close" from the menu ends
+# the program and saves its place.
 # Usage: windows-e2e.sh MALLOWKIN E2E_TOOL SKIN_FOLDER
 set -euo pipefail
 mallowkin=$1
@@ -59,16 +60,37 @@ skinned() {
     echo "ok: \"$1\" shows its skin ($inside) and the desktop through its green ($corner)"
 }
 close_spot() { xdotool mousemove $((X + 47)) $((Y + 28)) click 1; }
+# quick_drag TITLE: a press on the window's face, ten quick moves of 6 pixels and the release, as a
+# hurried hand makes them: the window lands 60 pixels to the right and stays there when the pointer
+# moves on with no button held. Leaves the window's new origin in X, Y.
+origin_of() { xdotool getwindowgeometry "$(shown "$1")" | awk '/Position/ { print $2 }'; }
+quick_drag() {
+    local from_x=$X from_y=$Y i
+    xdotool mousemove $((X + 120)) $((Y + 12)) mousedown 1
+    for ((i = 0; i < 10; i++)); do xdotool mousemove_relative 6 0; done
+    xdotool mouseup 1
+    dropped() { [ "$(origin_of "$1")" = "$((from_x + 60)),$from_y" ]; }
+    wait_for 50 dropped "$1" || fail "\"$1\" is at $(origin_of "$1") after the drag, not $((from_x + 60)),$from_y"
+    # A window still following the pointer would move with it now; nothing announces that it
+    # does not, so the pointer moves and the window is looked at once the moves have had time.
+    xdotool mousemove_relative 0 40 mousemove_relative 30 0
+    sleep 1
+    [ "$(origin_of "$1")" = "$((from_x + 60)),$from_y" ] || fail "\"$1\" went on following the pointer to $(origin_of "$1")"
+    X=$((from_x + 60))
+    echo "ok: \"$1\" was dropped where the quick drag left it"
+}
 
 echo "== right click, Options: the settings window"
 choose 2
 skinned "Mallowkin Settings" Settings.png
+quick_drag "Mallowkin Settings"
 close_spot
 wait_for 30 gone "Mallowkin Settings" || fail "the close spot did not close the settings"
 
 echo "== About: credits and music beside the program while it is open"
 choose 4
 skinned "About Mallowkin" About.png
+quick_drag "About Mallowkin"
 [ -f "$prog/About.mp3" ] || fail "no About.mp3 while About is open"
 [ ! -e "$prog/Credits.txt" ] || fail "Credits.txt left behind"
 close_spot
@@ -78,8 +100,24 @@ wait_for 30 test ! -e "$prog/About.mp3" || fail "About.mp3 left behind"
 echo "== Change Buddy: the selection window"
 choose 1
 skinned "Select a buddy" Select.png
+quick_drag "Select a buddy"
 close_spot
 wait_for 30 gone "Select a buddy" || fail "the close spot did not close the selection"
+
+echo "== a double click on the buddy hides it"
+buddy=$(shown Mallowkin)
+xdotool mousemove 140 110 click --repeat 2 --delay 120 1
+hidden() { ! xwininfo -id "$buddy" | grep -q 'Map State: IsViewable'; }
+wait_for 50 hidden || fail "the double click left the buddy shown"
+echo "ok: hidden by a double click"
+kill -TERM "$pid"
+wait_for 100 not_running "$pid" || fail "the hidden buddy did not end on SIGTERM"
+SDL_AUDIODRIVER=dummy "$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
+pid=$!
+pids+=($pid)
+wait_for 100 shown Mallowkin || fail "no buddy window at the next start"
+wait_for 100 at_rest || fail "the buddy is not at its place at the next start"
+wait_for 100 figure_drawn || fail "the buddy's figure is not drawn at the next start"
 
 echo "== Close ends the program and saves its place"
 choose 5

@@ -217,6 +217,35 @@ TEST(BatchMode, AKillDuringTheCompileLeavesThePreviousModuleByteForByte) {
     EXPECT_EQ(dir.read("b.exe"), previous);
 }
 
+TEST(BatchMode, AProjectFromAFolderIsNotWrittenOverOneOfItsFiles) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.file("B/Images/Normal/Blink"));
+    std::filesystem::create_directories(dir.file("B/Sounds"));
+    dir.write("B/Images/Normal/Blink/0.gif", fixtures::gif(6, 4));
+    dir.write("B/Sounds/open.wav", fixtures::wav());
+    std::filesystem::create_hard_link(dir.file("B/Sounds/open.wav"), dir.file("hard.MKu"));
+    std::filesystem::create_symlink(dir.file("B/Images/Normal/Blink/0.gif"), dir.file("link.MKu"));
+    std::filesystem::create_directory(dir.file("folder.MKu"));
+    const std::string blink = "Images " + M + " Standing " + M + " Blink " + M + " 0)\n";
+    const std::string open = "Sounds " + M + " Events " + M + " Open)\n";
+    const std::pair<QString, std::string> cases[] = {
+        {"B/Images/Normal/Blink/0.gif",
+         "Refused target: B/Images/Normal/Blink/0.gif is one of the project's own files (" + blink},
+        {"./B/Sounds/../Sounds/open.wav",
+         "Refused target: ./B/Sounds/../Sounds/open.wav is one of the project's own files (" + open},
+        {"hard.MKu", "Refused target: hard.MKu is one of the project's own files (" + open},
+        {"link.MKu", "Refused target: link.MKu is one of the project's own files (" + blink},
+        {"folder.MKu", "Refused target: folder.MKu is not a regular file\n"},
+    };
+    for (const auto& [output, message] : cases) {
+        const ProgramRun r = builder({"--from-folder", "B", "--output", output}, dir.path().string());
+        EXPECT_EQ(r.exitCode, 1) << message;
+        EXPECT_EQ(r.errors, message);
+        EXPECT_EQ(dir.read("B/Images/Normal/Blink/0.gif"), fixtures::gif(6, 4));
+        EXPECT_EQ(dir.read("B/Sounds/open.wav"), fixtures::wav());
+    }
+}
+
 TEST(BatchMode, AFolderUnpackedByTheExtractorGivesBackItsModule) {
     TempFolder dir;
     std::filesystem::create_directory(dir.file("Buddies"));

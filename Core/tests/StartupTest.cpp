@@ -1,6 +1,7 @@
 #include "CoreTestSupport.h"
 
 #include "Behaviours.h"
+#include "DescriptionBounds.h"
 #include "ModuleStart.h"
 
 #include <QMoveEvent>
@@ -461,6 +462,26 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
     rt.store("File", "EXEname", "../Ravenelle.exe");
     rt.startup();
     EXPECT_TRUE(rt.fakes.process.started.empty()) << "a name with a path is never started";
+}
+
+TEST(DescriptionBounds, AShutDownWaitBeyondTenSecondsIsRefusedWithItsKey) {
+    const std::string rule = " cannot be used: Close waits 0 to 10000 milliseconds for the closing sound";
+    const std::pair<std::int32_t, std::string> cases[] = {
+        {0, ""},
+        {10000, ""},
+        {10001, "Invalid property value: [Misc] ShutDownTime=10001" + rule},
+        {99999999, "Invalid property value: [Misc] ShutDownTime=99999999" + rule},
+        {-1, "Invalid property value: [Misc] ShutDownTime=-1" + rule},
+    };
+    for (const auto& [ms, refusal] : cases) {
+        try {
+            checkShutDownTime(ms);
+            EXPECT_EQ(refusal, "") << ms << " passed";
+        } catch (const platform::VbError& e) {
+            EXPECT_EQ(e.number(), 380);
+            EXPECT_EQ(e.description(), refusal);
+        }
+    }
 }
 
 TEST(Startup, AStoredModuleThatFailsLeavesItsFileAndTheNextStartShowsTheDefaultBuddy) {

@@ -64,3 +64,25 @@ TEST(ClsIniFile, TwoObjectsOnOneFileSeeEachOthersWrites) {
     b.WriteValue("S", "k", std::int32_t(-7));
     EXPECT_EQ(a.GetValue("S", "k"), GeneralValue(std::string("-7")));
 }
+
+TEST(ClsIniFile, KeysThatCouldNotBeReadBackAreRefused) {
+    TempFolder dir;
+    dir.write("s.ini", "[S]\na=1\n");
+    ClsIniFile ini = on(dir.file("s.ini"));
+    const std::pair<const char*, bool> cases[] = {
+        {"a=b", true}, {"=", true},     {";x", true},  {" ;x", true},
+        {"[x", true},  {"\t[x]", true}, {"x;", false}, {"x[1]", false},
+    };
+    for (const auto& [key, refused] : cases) {
+        try {
+            ini.WriteValue("S", key, std::string("v"));
+            EXPECT_FALSE(refused) << key << " was written";
+            EXPECT_EQ(ini.GetValue("S", key), GeneralValue(std::string("v"))) << key;
+        } catch (const platform::VbError& e) {
+            EXPECT_TRUE(refused) << key << ": " << e.description();
+            EXPECT_EQ(e.number(), 5) << key;
+        }
+    }
+    EXPECT_EQ(ini.GetValue("S", "a"), GeneralValue(std::string("1")));
+    EXPECT_EQ(dir.read("s.ini"), "[S]\na=1\nx;=v\nx[1]=v\n");
+}

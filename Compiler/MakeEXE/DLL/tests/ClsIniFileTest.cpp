@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 using tansy::ClsIniFile;
 using tansy::GeneralValue;
 using tansy::Texts;
@@ -85,4 +90,52 @@ TEST(ClsIniFile, KeysThatCouldNotBeReadBackAreRefused) {
     }
     EXPECT_EQ(ini.GetValue("S", "a"), GeneralValue(std::string("1")));
     EXPECT_EQ(dir.read("s.ini"), "[S]\na=1\nx;=v\nx[1]=v\n");
+}
+
+TEST(ClsIniFile, WritersOnOneFileLoseNoUpdate) {
+    // Each writer has an object of its own and writes its own keys; every one lands.
+    constexpr int Writers = 8, Keys = 60;
+    auto writeKeys = [](const std::string& file, int writer) {
+        ClsIniFile ini = on(file);
+        for (int k = 0; k < Keys; ++k)
+            ini.WriteValue("S", "w" + std::to_string(writer) + "k" + std::to_string(k), std::int32_t(k));
+    };
+    using Run = std::function<void(const std::string&)>;
+    const std::pair<const char*, Run> cases[] = {
+        {"threads",
+         [&](const std::string& file) {
+             std::vector<std::thread> threads;
+             for (int w = 0; w < Writers; ++w)
+                 threads.emplace_back(writeKeys, file, w);
+             for (std::thread& t : threads)
+                 t.join();
+         }},
+        {"processes",
+         [&](const std::string& file) {
+             std::vector<pid_t> children;
+             for (int w = 0; w < Writers; ++w) {
+                 const pid_t child = ::fork();
+                 if (child == 0) {
+                     writeKeys(file, w);
+                     ::_exit(0);
+                 }
+                 children.push_back(child);
+             }
+             for (pid_t child : children) {
+                 int status = 0;
+                 ASSERT_EQ(::waitpid(child, &status, 0), child);
+                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+             }
+         }},
+    };
+    for (const auto& [writers, run] : cases) {
+        SCOPED_TRACE(writers);
+        TempFolder dir;
+        run(dir.file("s.ini"));
+        const ClsIniFile ini = on(dir.file("s.ini"));
+        for (int w = 0; w < Writers; ++w)
+            for (int k = 0; k < Keys; ++k)
+                EXPECT_EQ(ini.GetValue("S", "w" + std::to_string(w) + "k" + std::to_string(k)),
+                          GeneralValue(std::to_string(k)));
+    }
 }

@@ -1,5 +1,6 @@
 #include "DescriptionBounds.h"
 
+#include "Description.h"
 #include "buddywindow/PictureFile.h"
 #include "platform/NativePath.h"
 #include "platform/VbError.h"
@@ -99,6 +100,13 @@ void DescriptionBounds::checkDockHeight(std::int32_t twips) const {
         unusable("[Dock] Height", twips,
                  "a buddy may sink onto a window or float above it by " + numberText(limit) +
                      " twips at most (the desktop's height)");
+}
+
+void checkShutDownTime(std::int32_t ms) {
+    constexpr auto Longest = extractor::MaxShutDownMs;
+    if (!within(ms, 0, Longest))
+        unusable("[Misc] ShutDownTime", ms,
+                 "Close waits 0 to " + std::to_string(Longest) + " milliseconds for the closing sound");
 }
 
 void checkStoredPlace(float leftTwips, float topTwips) {

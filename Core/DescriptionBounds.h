@@ -28,6 +28,11 @@ struct DescriptionBounds {
     void checkDockHeight(std::int32_t twips) const;
 };
 
+// [Misc] ShutDownTime, in milliseconds: how long Close waits for the closing sound, 0 up to the
+// longest wait the Extractor derives from a closing sound. A longer one would keep the buddy
+// (and a SIGTERM sent to it) waiting for hours.
+void checkShutDownTime(std::int32_t ms);
+
 // Form/Left and Form/Top, in twips: a place a window can have at all (the X11 coordinate range,
 // -32768 to 32767 pixels). Which monitor it is on is the window-state guard's business.
 void checkStoredPlace(float leftTwips, float topTwips);

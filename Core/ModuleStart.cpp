@@ -2,23 +2,29 @@
 
 #include "ModuleReader.h"
 
-#include "platform/FileDescriptor.h"
+#include "platform/RegularFile.h"
+#include "platform/VbError.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace mallowkin {
 
 namespace {
 
 // The first `size` bytes of a file, fewer when it is shorter or cannot be read. Read with the
-// system's calls: a C++ file stream would set up the stream locale for this one look.
+// system's calls: a C++ file stream would set up the stream locale for this one look. A module
+// that is no regular file is refused before it is opened: opening a FIFO would wait for a writer
+// for good, with the one-instance lock held.
 std::string startOf(const std::string& path, std::size_t size) {
     std::string start(size, '\0');
-    const platform::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const platform::RegularFile file(path, O_RDONLY);
+    if (!file.notRegular().empty())
+        throw platform::VbError::forFile(path, 0, file.notRegular());
     std::size_t done = 0;
-    while (file.valid() && done < size) {
-        const ssize_t n = ::read(file.get(), start.data() + done, size - done);
+    while (file.isOpen() && done < size) {
+        const ssize_t n = ::read(file.fd(), start.data() + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

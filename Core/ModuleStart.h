@@ -8,6 +8,8 @@ namespace mallowkin {
 // The program and arguments that unpack a buddy module. A module that Builder wrote is data,
 // not a program: it begins with the module header and is handed to the Extractor (the program
 // `extractor`), the way a script names its interpreter. Any other module file is run itself.
+// A module that is there but is no regular file (a FIFO, a folder, a device) raises 75
+// "Path/File access error", naming it; it is never opened.
 struct ModuleCommand {
     std::string program;
     std::vector<std::string> arguments;

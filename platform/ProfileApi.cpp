@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -214,6 +215,36 @@ std::optional<std::string> followLinks(std::string path) {
     return std::nullopt;
 }
 
+// Holds the advisory lock (flock) that makes the read-modify-write of one profile file whole
+// among threads, objects and programs: without it, two writers that read the same old text each
+// write back only their own change. Every write replaces the file by a new one, so a lock taken on
+// a file that was replaced meanwhile is taken again on the file now there. `create` makes a
+// missing file (empty) to hold the lock; otherwise a missing file stays unlocked and missing.
+// Where no lock can be had, the write goes on without one, as it always did.
+class ProfileLock {
+public:
+    ProfileLock(const char* fileName, bool create) {
+        const int saved = errno;
+        const auto target = followLinks(fileName);
+        for (int tries = 0; target && tries < 100 && !file_.valid(); ++tries) {
+            platform::FileDescriptor f(
+                ::open(target->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0),
+                       0666));
+            if (!f.valid() || ::flock(f.get(), LOCK_EX) != 0)
+                break;
+            struct stat held {
+            }, named{};
+            if (::fstat(f.get(), &held) == 0 && ::stat(target->c_str(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+                file_ = std::move(f);
+        }
+        errno = saved;
+    }
+
+private:
+    platform::FileDescriptor file_;
+};
+
 // Rewrites the existing file itself: its mode, owner and links stay as they are. Not atomic, so
 // only for a file whose folder takes no new file, or whose owner a new file could not keep.
 bool writeInPlace(const std::string& path, const std::string& text) {
@@ -378,6 +409,7 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
         errno = EINVAL;
         return false;
     }
+    const ProfileLock lock(fileName, key && value);
     auto existing = readWholeFile(fileName);
     std::string text = existing.value_or(std::string{});
     const std::string eol = lineBreakOf(text);

@@ -13,7 +13,9 @@
 // - lines starting with ";" are comments;
 // - a write creates the file and the section, replaces a value in place and keeps every other
 //   line, comment and section byte for byte; a null value deletes the key, a null key the
-//   whole section.
+//   whole section;
+// - writes to one file from several threads or programs follow one another, each whole (an
+//   advisory lock on the file around its read-modify-write).
 // Bytes pass through unchanged (UTF-8 here).
 
 std::uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,

@@ -1,10 +1,17 @@
 #include "CoreTestSupport.h"
 
 #include "Behaviours.h"
+#include "DescriptionBounds.h"
 #include "ModuleStart.h"
+
+#include "platform/FileDescriptor.h"
 
 #include <QMoveEvent>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <tuple>
@@ -461,6 +468,65 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
     rt.store("File", "EXEname", "../Ravenelle.exe");
     rt.startup();
     EXPECT_TRUE(rt.fakes.process.started.empty()) << "a name with a path is never started";
+}
+
+TEST(DescriptionBounds, AShutDownWaitBeyondTenSecondsIsRefusedWithItsKey) {
+    const std::string rule = " cannot be used: Close waits 0 to 10000 milliseconds for the closing sound";
+    const std::pair<std::int32_t, std::string> cases[] = {
+        {0, ""},
+        {10000, ""},
+        {10001, "Invalid property value: [Misc] ShutDownTime=10001" + rule},
+        {99999999, "Invalid property value: [Misc] ShutDownTime=99999999" + rule},
+        {-1, "Invalid property value: [Misc] ShutDownTime=-1" + rule},
+    };
+    for (const auto& [ms, refusal] : cases) {
+        try {
+            checkShutDownTime(ms);
+            EXPECT_EQ(refusal, "") << ms << " passed";
+        } catch (const platform::VbError& e) {
+            EXPECT_EQ(e.number(), 380);
+            EXPECT_EQ(e.description(), refusal);
+        }
+    }
+}
+
+TEST(Startup, AModuleThatIsNoRegularFileIsReportedWithoutOpeningIt) {
+    // Each makes the thing in the module's place and returns what must stay open meanwhile. The
+    // FIFO's writer stays open and it holds enough for two looks at its start: a start that opens
+    // it goes on rather than hanging.
+    using Make = std::function<platform::FileDescriptor(const std::string&)>;
+    const std::pair<const char*, Make> cases[] = {
+        {"a FIFO",
+         [](const std::string& module) {
+             EXPECT_EQ(::mkfifo(module.c_str(), 0600), 0);
+             platform::FileDescriptor writer(::open(module.c_str(), O_RDWR | O_CLOEXEC));
+             const std::string bytes(48, 'x');
+             EXPECT_EQ(::write(writer.get(), bytes.data(), bytes.size()), ssize_t(bytes.size()));
+             return writer;
+         }},
+        {"a folder",
+         [](const std::string& module) {
+             std::filesystem::create_directory(module);
+             return platform::FileDescriptor();
+         }},
+    };
+    for (const auto& [kind, make] : cases) {
+        SCOPED_TRACE(kind);
+        Runtime rt;
+        const std::string module = rt.path("Buddies/Ravenelle.exe");
+        std::filesystem::remove(module);
+        const platform::FileDescriptor held = make(module);
+        MdlMain::UnpackAhead({});
+        ASSERT_TRUE(rt.startup());
+        EXPECT_EQ(rt.fakes.process.ended, 1);
+        EXPECT_TRUE(rt.fakes.process.started.empty());
+        ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
+        const std::string text = rt.fakes.dialogs.shown[0].text.toStdString();
+        EXPECT_NE(text.find("Error: Path/File access error: '" + module + "' is " + kind +
+                            ", not a regular file\r\n"),
+                  std::string::npos)
+            << text;
+    }
 }
 
 TEST(Startup, AStoredModuleThatFailsLeavesItsFileAndTheNextStartShowsTheDefaultBuddy) {

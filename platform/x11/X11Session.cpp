@@ -19,9 +19,13 @@ std::optional<std::string> variable(const char* name) {
     return std::nullopt;
 }
 
+// The display opens and has the screen DISPLAY names (":0.5" reaches the server of ":0", whose
+// screen 5 may not exist; the toolkit aborts on such a screen instead of saying so).
 bool displayOpens(const std::string& display) {
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool opened = xcb_connection_has_error(connection) == 0;
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
+    const bool opened = xcb_connection_has_error(connection) == 0 && screen >= 0 &&
+                        screen < xcb_setup_roots_length(xcb_get_setup(connection));
     xcb_disconnect(connection);
     return opened;
 }

@@ -1,8 +1,12 @@
 #!/bin/bash
 # The window programs without an X11 display: each says that it needs one, naming the DISPLAY
-# it saw, and ends with status 1 (not in the toolkit's abort). Needs no display itself.
+# it saw, and ends with status 1 (not in the toolkit's abort). Runs on a desktop of its own
+# (desktop-session.sh) only for a screen its server does not have.
 # Usage: no-display-e2e.sh MALLOWKIN BRAMBLET BUILDER
 set -u
+# The server of the session: it has screen 0 only.
+server=${DISPLAY:?run this on a desktop (desktop-session.sh)}
+server=${server%.*}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
@@ -36,6 +40,8 @@ for program in "$1" "$2" "$3"; do
         WAYLAND_DISPLAY=wayland-none
     check "$name, a display nobody serves" "$program" \
         "but the display DISPLAY=\":$free\" cannot be opened." DISPLAY=":$free"
+    check "$name, a screen the server does not have" "$program" \
+        "but the display DISPLAY=\"$server.5\" cannot be opened." DISPLAY="$server.5"
 done
 # Nothing was written on the way out.
 if [ -e "$XDG_CONFIG_HOME" ]; then

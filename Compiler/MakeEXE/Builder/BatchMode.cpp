@@ -127,6 +127,12 @@ int projectFromFolderInBatch(const std::string& folder, const std::string& outpu
         return 1;
     }
     const FolderProject project = projectFromFolder(folder);
+    // The project is written into its file as settings are, in place: a picture or sound of the
+    // folder taken for it would be spoiled, as the compile's target would.
+    if (const auto refusal = ModuleCompiler::refuseTarget(output, project.tree.tags(), &project.tree)) {
+        messages << *refusal << '\n';
+        return 1;
+    }
     for (const std::string& line : project.empty)
         messages << line << '\n';
     clsEXE exe;

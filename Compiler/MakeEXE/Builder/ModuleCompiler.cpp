@@ -1,4 +1,5 @@
 #include "ModuleCompiler.h"
+#include "TempModule.h"
 
 #include "platform/FileDescriptor.h"
 #include "platform/VbError.h"
@@ -44,59 +45,6 @@ bool readRecordText(const std::string& path, std::string& out) {
     out.resize(used);
     return true;
 }
-
-// The module while it is written: a hidden file beside the target that takes the target's name
-// when complete, and is removed otherwise.
-class TempModule {
-public:
-    explicit TempModule(const std::string& target) : target_(target) {
-        const std::size_t slash = target.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-        path_ = folder + "." + name + ".XXXXXX";
-        Fd f(::mkstemp(path_.data()));
-        if (f.get() < 0)
-            return;
-        exists_ = true;
-        // The mode a new file gets, or the one of the module it replaces.
-        struct stat old {};
-        mode_t mode = 0;
-        if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-            mode = old.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ::fchmod(f.get(), mode);
-    }
-    ~TempModule() { discard(); }
-    TempModule(const TempModule&) = delete;
-    TempModule& operator=(const TempModule&) = delete;
-
-    bool created() const { return exists_; }
-    const std::string& path() const { return path_; }
-
-    // Makes the module's bytes durable, then gives it the target's name; a link there is
-    // replaced, never written through.
-    bool commit() {
-        Fd f(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-        if (f.get() < 0 || ::fsync(f.get()) != 0 || ::rename(path_.c_str(), target_.c_str()) != 0)
-            return false;
-        exists_ = false;
-        return true;
-    }
-    void discard() {
-        if (exists_)
-            ::unlink(path_.c_str());
-        exists_ = false;
-    }
-
-private:
-    std::string target_;
-    std::string path_;
-    bool exists_ = false;
-};
 
 bool writeHeader(const std::string& path, const std::string& header) {
     Fd f(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));

@@ -67,6 +67,14 @@ void ClsIniFile::WriteValue(const std::string& strSection, const std::string& st
                                     platform::standardErrorDescription(platform::vberr::InvalidCall) +
                                         ": a section, key or value holds a line break or a NUL");
     }
+    // A key with "=" would be read back cut at it, and one that begins with ";" or "[" would be
+    // read as a comment or a section: none could be read back.
+    const std::size_t first = strKey.find_first_not_of(" \t");
+    if (strKey.find('=') != std::string::npos ||
+        (first != std::string::npos && (strKey[first] == ';' || strKey[first] == '[')))
+        throw platform::VbError(platform::vberr::InvalidCall, "Tansylib",
+                                platform::standardErrorDescription(platform::vberr::InvalidCall) +
+                                    ": the key '" + strKey + "' holds \"=\" or begins with \";\" or \"[\"");
     refuseIrregular(file_);
     errno = 0;
     if (!WritePrivateProfileStringA(strSection.c_str(), strKey.c_str(), text.c_str(), file_.c_str())) {

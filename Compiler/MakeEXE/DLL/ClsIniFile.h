@@ -19,8 +19,10 @@ public:
     // The key's value as text; the empty text when the file, section or key is missing.
     GeneralValue GetValue(const std::string& strSection, const std::string& strKey) const;
     // Writes the value's text form; a value without one (null, an array) raises the conversion
-    // error and writes nothing. A section, key or value with a line break or NUL is refused (5),
-    // and a write that does not reach the file raises the cause with the file named.
+    // error and writes nothing. A section, key or value with a line break or NUL, and a key that
+    // holds "=" or begins with ";" or "[", are refused (5), and a write that does not reach the
+    // file raises the cause with the file named. Writes to one file from several objects, threads
+    // or programs follow one another, each whole.
     void WriteValue(const std::string& strSection, const std::string& strKey, const GeneralValue& vntValue);
     // The section's lines ("key=value"), with one empty last element when there are any.
     GeneralValue GetSection(const std::string& strSection) const;

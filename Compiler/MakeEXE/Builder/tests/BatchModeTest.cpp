@@ -183,7 +183,18 @@ TEST(BatchMode, ASymlinkedTargetIsReplacedAndItsTargetKept) {
     EXPECT_EQ(dir.read("elsewhere.exe"), "someone else's file");
 }
 
-TEST(BatchMode, AKillDuringTheCompileLeavesThePreviousModuleByteForByte) {
+namespace {
+// The temporary modules beside b.exe in `dir`, by name.
+std::vector<std::string> tempModules(const TempFolder& dir) {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind(".b.exe.", 0) == 0)
+            found.push_back(e.path().filename().string());
+    return found;
+}
+} // namespace
+
+TEST(BatchMode, ASignalDuringTheCompileLeavesThePreviousModuleAndNoTemporaryOne) {
     TempFolder dir;
     // Large files in the category slots (looked up, not decoded) make the run long enough to
     // be caught in the middle.
@@ -197,24 +208,37 @@ TEST(BatchMode, AKillDuringTheCompileLeavesThePreviousModuleByteForByte) {
     const std::string previous = std::string("Mallowkin Buddy File\r\n\0\0", 24) + "the previous module";
     dir.write("b.exe", previous);
 
-    QProcess p;
-    p.setProcessEnvironment(noDisplay());
-    p.setWorkingDirectory(QString::fromStdString(dir.path().string()));
-    p.start(QStringLiteral(BUILDER_PROGRAM), {"--compile", "b.MKu", "--output", "b.exe"});
-    ASSERT_TRUE(p.waitForStarted(10000));
-    // Killed once the new module is on its way, beside the target.
-    bool writing = false;
-    for (int tries = 0; tries < 3000 && !writing && p.state() == QProcess::Running; ++tries) {
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            writing = writing || e.path().filename().string().rfind(".b.exe.", 0) == 0;
-        if (!writing)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // A kill leaves its temporary module behind: the next compile into the folder removes it.
+    const std::pair<int, std::size_t> cases[] = {{SIGTERM, 0}, {SIGHUP, 0}, {SIGINT, 0}, {SIGKILL, 1}};
+    for (const auto& [signal, left] : cases) {
+        SCOPED_TRACE(signal);
+        const std::vector<std::string> before = tempModules(dir);
+        QProcess p;
+        p.setProcessEnvironment(noDisplay());
+        p.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+        p.start(QStringLiteral(BUILDER_PROGRAM), {"--compile", "b.MKu", "--output", "b.exe"});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        // Caught once the new module is on its way beside the target: it has its header.
+        bool writing = false;
+        for (int tries = 0; tries < 3000 && !writing && p.state() == QProcess::Running; ++tries) {
+            for (const std::string& name : tempModules(dir)) {
+                std::error_code ec;
+                writing = writing || (std::find(before.begin(), before.end(), name) == before.end() &&
+                                      std::filesystem::file_size(dir.file(name), ec) > 0);
+            }
+            if (!writing)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(writing) << "the compile ended before it could be caught";
+        ::kill(pid_t(p.processId()), signal);
+        p.waitForFinished(10000);
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(dir.read("b.exe"), previous);
+        EXPECT_EQ(tempModules(dir).size(), left);
     }
-    ASSERT_TRUE(writing) << "the compile ended before it could be caught";
-    ::kill(pid_t(p.processId()), SIGKILL);
-    p.waitForFinished(10000);
-    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
-    EXPECT_EQ(dir.read("b.exe"), previous);
+    const ProgramRun r = builder({"--compile", "b.MKu", "--output", "b.exe"}, dir.path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(tempModules(dir), std::vector<std::string>{});
 }
 
 TEST(BatchMode, AFolderUnpackedByTheExtractorGivesBackItsModule) {

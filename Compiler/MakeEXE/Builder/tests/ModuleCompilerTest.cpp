@@ -1,13 +1,19 @@
 #include "ModuleCompiler.h"
 #include "FileExists.h"
 #include "ModuleHeader.h"
+#include "TempModule.h"
 
 #include "platform/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using builder::ModuleCompiler;
 using builder::SlotTree;
@@ -239,6 +245,42 @@ TEST(ModuleCompiler, CompilesTheWholeTreeThatReadInfoThenReadsBack) {
     }
     EXPECT_EQ(pos, records.size());
     EXPECT_EQ(dir.read("m.exe").size(), expectedSize);
+}
+
+TEST(TempModule, OnlyAStaleTemporaryModuleOfTheSameTargetIsRemoved) {
+    TempFolder dir;
+    dir.write("victim", "someone's file");
+    namespace fs = std::filesystem;
+    using Make = std::function<void(const std::string&)>;
+    const Make plain = [&](const std::string& path) { std::ofstream(path) << "a part of a module"; };
+    struct Case {
+        const char* name;
+        Make make;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".b.exe.Ab12Cd", plain, true},
+        {".b.exe.Zz99Yy", plain, false}, // locked below: its writer is at work
+        {".b.exe.Lk00Lk", [&](const std::string& path) { fs::create_symlink(dir.file("victim"), path); },
+         false},
+        {".b.exe.Fo1der", [](const std::string& path) { fs::create_directory(path); }, false},
+        {".b.exe.Fifo00", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, false},
+        {".b.exe.Ab12", plain, false},
+        {".b.exe.Ab12Cd7", plain, false},
+        {".b.exe.Ab-2Cd", plain, false},
+        {"b.exe.Ab12Cd", plain, false},
+        {".bb.exe.Ab12Cd", plain, false},
+        {".exe.Ab12Cd", plain, false},
+    };
+    for (const Case& c : cases)
+        c.make(dir.file(c.name));
+    const platform::FileDescriptor writer(::open(dir.file(".b.exe.Zz99Yy").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
+
+    EXPECT_EQ(builder::removeStaleTempModules(dir.file("b.exe")), 1);
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(dir.file(c.name))), !c.removed) << c.name;
+    EXPECT_EQ(dir.read("victim"), "someone's file");
 }
 
 TEST(FileExists, MatchesPlainVisibleFilesOnly) {

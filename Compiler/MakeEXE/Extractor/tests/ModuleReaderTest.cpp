@@ -1,9 +1,13 @@
 #include "ModuleReader.h"
+#include "GifPicture.h"
 #include "ModuleFixture.h"
 
 #include "platform/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 using extractor::ModuleError;
 using extractor::readModule;
@@ -84,4 +88,22 @@ TEST(ReadModule, NamesEachFaultAndItsOffset) {
                 << c.name;
         }
     }
+}
+
+TEST(FuzzSeeds, AreInputsTheProgramsTakeWhole) {
+    auto seed = [](const std::string& name) {
+        std::ifstream in(MK_SOURCE_DIR "/fuzz/seeds/" + name, std::ios::binary);
+        EXPECT_TRUE(in) << name;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // The module seed is the one Builder writes for a tree without files.
+    TempFolder dir;
+    fixture::writeModule(dir.file("m.exe"), [](int) { return std::string(); });
+    EXPECT_TRUE(seed("fuzz_module/empty-slots.exe") == dir.read("m.exe"));
+    EXPECT_EQ(readModule(dir.read("m.exe")), extractor::ModuleRecords{});
+    // The picture seed lacks the signature, which the target puts in front.
+    const extractor::PictureSize picture =
+        extractor::decodedGifSize("GIF89a" + seed("fuzz_gif/one-pixel.gif"));
+    EXPECT_EQ(picture.width, 1);
+    EXPECT_EQ(picture.height, 1);
 }

@@ -128,6 +128,7 @@ BuddyLook StartBuddy(const QString& module) {
     bounds.checkPictureSize(look.widthTwips, look.heightTwips);
     bounds.checkLabelPlace(look.timeLeft, look.timeTop);
     bounds.checkDockHeight(look.dockHeight);
+    checkShutDownTime(look.shutDownDelay);
     return look;
 }
 

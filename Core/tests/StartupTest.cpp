@@ -387,6 +387,10 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
          "<absent>"},
         {"[Dock] Height too big", [](Runtime& rt) { rt.description.dockHeight = "3000000000"; }, 6,
          "Overflow", "<absent>"},
+        {"a shut-down wait of 27 hours", [](Runtime& rt) { rt.description.shutDownTime = "99999999"; }, 380,
+         "Invalid property value: [Misc] ShutDownTime=99999999 cannot be used: Close waits 0 to 10000 "
+         "milliseconds for the closing sound",
+         "<absent>"},
         {"[Misc] ShutDownTime empty", [](Runtime& rt) { rt.description.shutDownTime = ""; }, 13,
          "Type mismatch", "<absent>"},
         {"Dock/Free no Boolean, another buddy stored",

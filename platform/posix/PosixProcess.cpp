@@ -198,8 +198,10 @@ void PosixProcess::onEndRequest(std::function<void()> handler) {
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    // Log-out ends a session's programs with SIGTERM, a closed terminal with SIGHUP, Ctrl+C with
+    // SIGINT: each is a request to end as the program's own Close does.
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
+        sigaction(signal, &action, nullptr);
 }
 
 } // namespace platform

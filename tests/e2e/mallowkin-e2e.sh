@@ -5,7 +5,7 @@
 # Debug.log with the seven timers, that the tray icon shows and opens the buddy's menu, that a
 # second start ends at once, that a sound really plays through SDL2_mixer (in the sound player,
 # never loaded into the buddy), and that closing the
-# window through the window manager or ending the program with SIGTERM saves its place.
+# window through the window manager or ending the program with SIGTERM or SIGHUP saves its place.
 # Usage: mallowkin-e2e.sh MALLOWKIN E2E_TOOL
 set -euo pipefail
 mallowkin=$1
@@ -113,4 +113,21 @@ kill -TERM "$pid"
 wait_for 300 not_running "$pid" || fail "the buddy did not end on SIGTERM"
 [ "$(setting Form Left)" = 2250 ] || fail "Form/Left is $(setting Form Left) after SIGTERM"
 [ "$(setting Form Top)" = 1800 ] || fail "Form/Top is $(setting Form Top) after SIGTERM"
+
+echo "== SIGHUP (a closed terminal) saves the place too"
+SDL_AUDIODRIVER=dummy "$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
+pid=$!
+pids+=($pid)
+wait_for 150 buddy_window || fail "no buddy window after SIGTERM"
+wid=$(buddy_window)
+at_sighup_place() { [ "$(origin "$wid")" = "200,160" ]; }
+xdotool windowmove "$wid" 200 160
+wait_for 50 at_sighup_place || fail "window did not move to 200,160"
+kill -HUP "$pid"
+wait_for 300 not_running "$pid" || fail "the buddy did not end on SIGHUP"
+status=0
+wait "$pid" || status=$?
+[ "$status" = 0 ] || fail "the buddy ended with status $status on SIGHUP"
+[ "$(setting Form Left)" = 3000 ] || fail "Form/Left is $(setting Form Left) after SIGHUP"
+[ "$(setting Form Top)" = 2400 ] || fail "Form/Top is $(setting Form Top) after SIGHUP"
 echo "all desktop checks passed"

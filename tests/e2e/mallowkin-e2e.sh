@@ -100,34 +100,36 @@ wait_for 300 not_running "$pid" || fail "the buddy did not end when closed"
 [ "$(setting Form Top)" = 3000 ] || fail "Form/Top is $(setting Form Top)"
 [ "$(setting Dock Free)" = True ] || fail "Dock/Free is $(setting Dock Free)"
 
+# start_again: a new start of the buddy, leaving its window in `wid`.
+start_again() {
+    SDL_AUDIODRIVER=dummy "$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
+    pid=$!
+    pids+=($pid)
+    wait_for 150 buddy_window || fail "no buddy window at a new start"
+    wid=$(buddy_window)
+}
+# ends_saving_on SIGNAL X Y: the buddy, moved to X, Y, ends on SIGNAL with status 0 and that place
+# saved in twips.
+ends_saving_on() {
+    local x=$2 y=$3 status=0
+    moved() { [ "$(origin "$wid")" = "$x,$y" ]; }
+    xdotool windowmove "$wid" "$x" "$y"
+    wait_for 50 moved || fail "window did not move to $x,$y"
+    kill -"$1" "$pid"
+    wait_for 300 not_running "$pid" || fail "the buddy did not end on SIG$1"
+    wait "$pid" || status=$?
+    [ "$status" = 0 ] || fail "the buddy ended with status $status on SIG$1"
+    [ "$(setting Form Left)" = $((x * 15)) ] || fail "Form/Left is $(setting Form Left) after SIG$1"
+    [ "$(setting Form Top)" = $((y * 15)) ] || fail "Form/Top is $(setting Form Top) after SIG$1"
+}
+
 echo "== SIGTERM (log-out) saves the place as well"
-SDL_AUDIODRIVER=dummy "$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
-pid=$!
-pids+=($pid)
-wait_for 100 buddy_window || fail "no buddy window at the second run"
-wid=$(buddy_window)
-wait_for 50 test "$(origin "$wid")" = "300,200" || fail "not placed where it was closed: $(origin "$wid")"
-xdotool windowmove "$wid" 150 120
-wait_for 50 test "$(origin "$wid")" = "150,120" || fail "window did not move"
-kill -TERM "$pid"
-wait_for 300 not_running "$pid" || fail "the buddy did not end on SIGTERM"
-[ "$(setting Form Left)" = 2250 ] || fail "Form/Left is $(setting Form Left) after SIGTERM"
-[ "$(setting Form Top)" = 1800 ] || fail "Form/Top is $(setting Form Top) after SIGTERM"
+start_again
+placed_where_closed() { [ "$(origin "$wid")" = "300,200" ]; }
+wait_for 50 placed_where_closed || fail "not placed where it was closed: $(origin "$wid")"
+ends_saving_on TERM 150 120
 
 echo "== SIGHUP (a closed terminal) saves the place too"
-SDL_AUDIODRIVER=dummy "$prog/Mallowkin" >"$work/mallowkin.log" 2>&1 &
-pid=$!
-pids+=($pid)
-wait_for 150 buddy_window || fail "no buddy window after SIGTERM"
-wid=$(buddy_window)
-at_sighup_place() { [ "$(origin "$wid")" = "200,160" ]; }
-xdotool windowmove "$wid" 200 160
-wait_for 50 at_sighup_place || fail "window did not move to 200,160"
-kill -HUP "$pid"
-wait_for 300 not_running "$pid" || fail "the buddy did not end on SIGHUP"
-status=0
-wait "$pid" || status=$?
-[ "$status" = 0 ] || fail "the buddy ended with status $status on SIGHUP"
-[ "$(setting Form Left)" = 3000 ] || fail "Form/Left is $(setting Form Left) after SIGHUP"
-[ "$(setting Form Top)" = 2400 ] || fail "Form/Top is $(setting Form Top) after SIGHUP"
+start_again
+ends_saving_on HUP 200 160
 echo "all desktop checks passed"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiling a buddy of 72 files of 1 MiB each, next to copying the same 72 MiB into one file:
 // the ratio of the two is the figure that matters (goal: at most 1.5).
 #include "ModuleCompiler.h"

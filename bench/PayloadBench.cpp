@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReadInfo on a 64 MiB module whose marker lies near the start, next to reading the same file
 // once into memory: the ratio of the two is the figure that matters.
 #include "Class1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GetValue on a 200-line profile file, per call.
 #include "ClsIniFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a buddy picture: the decoder either gives a size within the bounds a buddy
 // picture may have or refuses; it never reads out of bounds or allocates for a size it refused.
 #include "GifPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a buddy module: the reader either returns 72 records that lie inside the
 // input or refuses with a fault and an offset inside it; it never reads out of bounds.
 #include "ModuleReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary files to the profile reader and writer; the reads must stay inside their
 // buffers and a write must leave every other byte of the file as it was.
 #include "platform/ProfileApi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary files and markers for ReadInfo: the single-pass search must agree with the
 // backward byte-by-byte search, and nothing may read out of bounds.
 #include "Class1.h"

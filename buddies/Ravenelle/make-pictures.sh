@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws Ravenelle, a small round raven, in every pose a buddy needs, as GIFs on the see-through
 # green. Shapes are drawn without anti-aliasing, so no pixel is blended into the key colour and
 # the window's shape mask has clean edges. Writes into Images/ beside this script.

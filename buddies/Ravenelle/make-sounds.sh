@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes Ravenelle's sounds: short, soft and friendly, 16 kHz mono 16-bit WAV, into Sounds/ beside
 # this script. Needs sox. The sounds are committed: a build never runs this.
 set -euo pipefail

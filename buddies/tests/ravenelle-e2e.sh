@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ravenelle on a real desktop, as a user gets her on a fresh machine (run inside
 # tests/e2e/desktop-session.sh, which gives a private Xvfb + openbox desktop and fresh home and
 # configuration folders): a copy of the staged program folder whose Buddies/ holds only her

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the launcher icons of the three programs at the sizes of the hicolor icon theme, from the
 # pictures the programs show: Ravenelle's rest frame for Mallowkin, Bramblet's for Bramblet, and
 # Builder's own window icon. The generated files are committed; run this only to change them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buddy window's pictures on a real X server (run inside desktop-session.sh): what the screen
 // shows is the frame last shown, also where the window comes into view again after being
 // covered, and with letters over the frame; the pictures the server keeps stay within bounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop backend against a real X server and window manager (run inside
 // desktop-session.sh): other programs' windows (xmessage) and windows of our own, driven with
 // xdotool.

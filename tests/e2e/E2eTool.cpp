@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers for the desktop tests:
 //   mk_e2e_tool make-buddy FOLDER          writes the test buddy's asset tree and description
 //   mk_e2e_tool close WINDOW               closes a window as the window manager's close

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Mallowkin and buddy modules that fail, on a real desktop (run inside desktop-session.sh):
 #  - a missing module gives one error box, whose Debug.log names "Startup", however long the box
 #    stays up, and the program ends with status 1 when it is confirmed;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a private X desktop of its own: Xvfb (the server picks a free display),
 # openbox as the window manager and, with --tray, trayer as the notification area. Home,
 # configuration and runtime folders are fresh temporary ones. Everything started here is ended

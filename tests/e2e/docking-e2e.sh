@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The buddy on a real desktop (run inside desktop-session.sh) with other programs' windows:
 # docked to the active window it sits on that window's top edge, follows it when it moves and
 # jumps to the next window that is activated; minimised, it comes back by itself within

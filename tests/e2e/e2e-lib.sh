@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers shared by the desktop test scripts; source it first thing, after `set -euo pipefail`.
 # It makes the script's temporary folder `work` and the list `pids` of the processes the script
 # starts; on exit those are ended, last started first, the script's own `on_cleanup` runs when it

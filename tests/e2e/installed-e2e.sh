@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Mallowkin installed under a read-only prefix, on a real desktop (run inside desktop-session.sh),
 # started by a user with a fresh home: the default buddy shows, unpacked into the user's data
 # folder, and its opening sound plays through the installed sound player; "debug" writes Debug.log in the user's state folder; Change Buddy lists the installed

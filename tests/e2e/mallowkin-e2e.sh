@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Mallowkin on a real desktop (run inside desktop-session.sh): a staged program folder whose
 # buddy module is a script that copies a test buddy into Buddies/. Shows that the window is mapped
 # at the saved place and see-through where its picture is pure green, that "debug" writes a

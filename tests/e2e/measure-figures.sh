@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start time, CPU time and memory of both buddies on an Xvfb + openbox desktop, next to a
 # minimal Qt frameless window (the floor a Qt program stands on) and two classic desktop toys,
 # all measured the same way in one run, and the goals as ratios with PASS or FALL SHORT.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU seconds and resident memory of Mallowkin with the test buddy awake, next to a minimal Qt
 # frameless shaped window, both running side by side on one Xvfb + openbox desktop and measured
 # over the same span after they have settled. Not a test: it prints figures.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The buddy on a desktop of two monitors side by side, "L" (the primary) and "R", 1280 x 800
 # each (run inside desktop-session.sh --size 2560x800 --two-monitors): placed on the right
 # monitor it stays there while the guard and the float run, it docks on a window there, and it

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window programs without an X11 display: each says that it needs one, naming the DISPLAY
 # it saw, and ends with status 1 (not in the toolkit's abort). Runs on a desktop of its own
 # (desktop-session.sh) only for a screen its server does not have.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The packaged Mallowkin as a user starts it from the menu (run inside desktop-session.sh, whose
 # home is fresh): the default buddy shows, unpacked into the user's data folder.
 # Usage: package-e2e.sh PROGRAM [SHOT]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The see-through windows on scaled screens (run inside desktop-session.sh): with
 # QT_SCALE_FACTOR 2 and 1.5, Mallowkin's buddy, Options, Change Buddy and About, and Bramblet,
 # are drawn whole at the scaled size, with no key-green pixel. Each window's screenshot at a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The windows a buddy opens stand above the buddy on a real desktop (run inside
 # desktop-session.sh --tray --size 1280x800): the buddy stays on top of everything and, on a small
 # screen, rests on the buttons of the windows it opens. With Mallowkin's buddy resting on the

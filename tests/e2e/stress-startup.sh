@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The buddy's start and close on a busy machine (run inside desktop-session.sh): starts Mallowkin
 # N times while two processes keep both cores busy, and counts
 #  - starts whose window was mapped at the stored place within 5 s, and

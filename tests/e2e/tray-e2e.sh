@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tray icons of Mallowkin and Bramblet on a real desktop (run inside desktop-session.sh,
 # without --tray: this script starts and restarts the notification area itself). Shows that a
 # notification area that starts after the buddies, and one that is restarted, gets both icons;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Mallowkin in a Wayland session with X11 support: a headless weston with XWayland, WAYLAND_DISPLAY
 # and DISPLAY set, XDG_SESSION_TYPE=wayland and no QT_QPA_PLATFORM, as on the big desktops. A
 # plain Qt program there takes Wayland; Mallowkin runs through X11 (its window is an X window of

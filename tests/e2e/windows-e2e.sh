@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The windows of Mallowkin's context menu on a real desktop (run inside desktop-session.sh): a
 # right click on the buddy opens the menu, "Options", "About" and "Change Buddy" open their
 # windows, and a screenshot of each shows its skin with the desktop showing through wherever

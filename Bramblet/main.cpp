@@ -9,7 +9,8 @@
 #include <cstdio>
 
 namespace {
-const char* const Usage = "Usage: Bramblet\n"
+// After "Usage: " and the command's name, which differs installed (platform::commandName).
+const char* const Usage = "\n"
                           "Shows Bramblet, the small hedgehog, on the desktop. She runs once per user.\n"
                           "\n"
                           "  --help     show this text\n"
@@ -18,7 +19,8 @@ const char* const Usage = "Usage: Bramblet\n"
 
 int main(int argc, char** argv) {
     if (const auto answered =
-            platform::answerInfoRequest(argc, argv, "Bramblet", BRAMBLET_VERSION_TEXT, Usage, stdout))
+            platform::answerInfoRequest(argc, argv, "Bramblet", BRAMBLET_VERSION_TEXT,
+                                        "Usage: " + platform::commandName("Bramblet") + Usage, stdout))
         return *answered;
     if (!platform::openX11Session("Bramblet", argc, argv))
         return 1;

@@ -10,7 +10,8 @@
 #include <cstdio>
 
 namespace {
-const char* const Usage = "Usage: Mallowkin [debug] [remove]\n"
+// After "Usage: " and the command's name, which differs installed (platform::commandName).
+const char* const Usage = " [debug] [remove]\n"
                           "Shows the desktop buddy chosen in Change Buddy (the default buddy at first).\n"
                           "\n"
                           "  debug      keep a status snapshot in Debug.log\n"
@@ -32,7 +33,8 @@ QString commandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (const auto answered =
-            platform::answerInfoRequest(argc, argv, "Mallowkin", MK_VERSION_TEXT, Usage, stdout))
+            platform::answerInfoRequest(argc, argv, "Mallowkin", MK_VERSION_TEXT,
+                                        "Usage: " + platform::commandName("Mallowkin") + Usage, stdout))
         return *answered;
     if (!platform::openX11Session("Mallowkin", argc, argv))
         return 1;

@@ -1,6 +1,8 @@
 #include "ProgramInfo.h"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace platform {
 
@@ -18,6 +20,14 @@ std::optional<int> answerInfoRequest(int argc, const char* const* argv, std::str
                                                                                                           : 1;
     }
     return std::nullopt;
+}
+
+std::string commandName(std::string_view fallback) {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || exe.filename().empty())
+        return std::string(fallback);
+    return exe.filename().string();
 }
 
 } // namespace platform

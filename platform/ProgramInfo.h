@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -13,5 +14,10 @@ namespace platform {
 // against every buddy's memory.
 std::optional<int> answerInfoRequest(int argc, const char* const* argv, std::string_view program,
                                      std::string_view version, std::string_view usage, std::FILE* out);
+
+// The name of the running program's file, which is what its user types to start it: "Builder" in
+// the program folder, "mallowkin-builder" installed; `fallback` when the system does not say.
+// For the usage texts, so that they name the command as it is on this machine.
+std::string commandName(std::string_view fallback);
 
 } // namespace platform

@@ -60,11 +60,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     return line;
 }
 
-std::string usage() {
-    return "Usage: Builder [PROJECT]                           open the buddy maker (and PROJECT)\n"
-           "       Builder --compile PROJECT --output TARGET   compile a project without a window\n"
-           "       Builder --from-folder DIR --output PROJECT  make a project from a buddy folder\n"
-           "       Builder --help                              show this text\n"
+std::string usage(const std::string& command) {
+    return "Usage: " + command + " [PROJECT]                           open the buddy maker (and PROJECT)\n" +
+           "       " + command + " --compile PROJECT --output TARGET   compile a project without a window\n" +
+           "       " + command + " --from-folder DIR --output PROJECT  make a project from a buddy folder\n" +
+           "       " + command +
+           " --help                              show this text\n"
            "\n"
            "--compile runs the same checks and compiler as the Compile command: every slot\n"
            "that needs a file must name an existing one, and TARGET is replaced by the buddy\n"

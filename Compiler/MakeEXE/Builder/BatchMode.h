@@ -17,8 +17,8 @@ struct CommandLine {
 
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
-// The --help text.
-std::string usage();
+// The --help text, naming the program as `command` (platform::commandName).
+std::string usage(const std::string& command);
 
 // Compiles `project` into `output` without any window: the same checks and compiler as the
 // Compile command, the status messages going to `messages`. 0 on success, 1 on any failure;

@@ -10,17 +10,18 @@
 #include <iostream>
 
 int main(int argc, char* argv[]) {
-    if (const auto answered =
-            platform::answerInfoRequest(argc, argv, "Builder", MK_VERSION_TEXT, builder::usage(), stdout))
+    const std::string command = platform::commandName("Builder");
+    if (const auto answered = platform::answerInfoRequest(argc, argv, "Builder", MK_VERSION_TEXT,
+                                                          builder::usage(command), stdout))
         return *answered;
     // Decided before any toolkit start-up, so that batch mode needs no display.
     const builder::CommandLine line = builder::parseCommandLine(argc, argv);
     switch (line.mode) {
     case builder::CommandLine::Mode::Help:
-        std::cout << builder::usage();
+        std::cout << builder::usage(command);
         return 0;
     case builder::CommandLine::Mode::Wrong:
-        std::cerr << "Builder: " << line.error << "\n\n" << builder::usage();
+        std::cerr << command << ": " << line.error << "\n\n" << builder::usage(command);
         return 1;
     case builder::CommandLine::Mode::Compile:
         return builder::compileInBatch(line.project, line.output, std::cerr);

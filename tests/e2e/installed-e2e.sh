@@ -27,8 +27,15 @@ on_fail() { [ -f "$state/Debug.log" ] && sed 's/^/  Debug.log: /' "$state/Debug.
 echo "== installed into a read-only prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 listing() { (cd "$prefix" && find . -printf '%p %y %m %s %T@ %l\n' | LC_ALL=C sort); }
-for program in Mallowkin Builder Bramblet; do
+# The commands carry Linux names; their usage texts name them so, and the program folder's
+# names are not installed.
+for program in mallowkin mallowkin-builder bramblet; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
+    "$prefix/bin/$program" --help | grep "^Usage: $program\( \|$\)" >/dev/null ||
+        fail "bin/$program --help does not name $program: $("$prefix/bin/$program" --help | head -n1)"
+done
+for program in Mallowkin Builder Bramblet; do
+    [ ! -e "$prefix/bin/$program" ] || fail "bin/$program is installed under the program folder's name"
 done
 for program in Extractor SoundPlayer; do
     [ -x "$prefix/libexec/mallowkin/$program" ] || fail "libexec/mallowkin/$program is not installed"
@@ -63,7 +70,7 @@ echo "== the default buddy from the prefix, unpacked into the user's folder"
 audio="$work/runtime/audio.raw"
 env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$work/runtime" \
     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" \
-    "${as_user[@]}" "$prefix/bin/Mallowkin" debug >>"$log" 2>&1 &
+    "${as_user[@]}" "$prefix/bin/mallowkin" debug >>"$log" 2>&1 &
 pid=$!
 pids+=($pid)
 wait_for 200 buddy_window || fail "no buddy window"
@@ -129,7 +136,7 @@ printf '[Form]\nLeft=4500\nTop=1500\n' >"$home/.config/Bramblet/Bramblet.ini"
 [ "$(id -u)" -eq 0 ] && chown -R nobody:nogroup "$home/.config/Bramblet"
 env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$work/runtime" \
     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-    "${as_user[@]}" "$prefix/bin/Bramblet" >>"$log" 2>&1 &
+    "${as_user[@]}" "$prefix/bin/bramblet" >>"$log" 2>&1 &
 bpid=$!
 pids+=($bpid)
 bramblet_drawn() { p=$(pixel 352 170); [ -n "$p" ] && [ "$p" != 0,0,0 ]; }

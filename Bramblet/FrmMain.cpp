@@ -32,7 +32,7 @@ QString inFolder(const QString& literal) {
 
 } // namespace
 
-FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Bramblet")) {
+FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Bramblet")), BuddyTimers("1") {
     initBuiltInPictures();
     // GIF pictures, like her frames: read without the toolkit's image and icon plug-ins.
     setWindowIcon(QIcon(QPixmap::fromImage(buddywindow::readPicture(QStringLiteral(":/bramblet/Icon.gif")))));
@@ -46,25 +46,9 @@ FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Bramblet")) {
     // The clock label lies on the board Bramblet holds up in the clock picture.
     LblTime = buddywindow::newClockLabel(this, {28, 103});
     setShapedLabel(LblTime);
-
-    Tmr_Chime.onTimer([this] { Tmr_Chime_Timer(); });
-    Tmr_Error.onTimer([this] { Tmr_Error_Timer(); });
-    Tmr_Float.onTimer([this] { Tmr_Float_Timer(); });
-    Tmr_Rnd.onTimer([this] { Tmr_Rnd_Timer(); });
-    Tmr_Breathe.onTimer([this] { Tmr_Breathe_Timer(); });
-    Tmr_Blink.onTimer([this] { Tmr_Blink_Timer(); });
 }
 
 FrmMain::~FrmMain() = default;
-
-std::array<std::pair<const char*, platform::Timer*>, 6> FrmMain::timers() {
-    return {{{"Tmr_Chime", &Tmr_Chime},
-             {"Tmr_Error", &Tmr_Error},
-             {"Tmr_Float", &Tmr_Float},
-             {"Tmr_Rnd", &Tmr_Rnd},
-             {"Tmr_Breathe", &Tmr_Breathe},
-             {"Tmr_Blink", &Tmr_Blink}}};
-}
 
 void FrmMain::Form_Load() {
     FloatStep = 1;

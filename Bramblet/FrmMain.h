@@ -3,6 +3,7 @@
 #include "Frame.h"
 
 #include "buddywindow/BuddyLabels.h"
+#include "buddywindow/BuddyTimers.h"
 #include "buddywindow/BuddyWindow.h"
 #include "platform/Timer.h"
 
@@ -24,7 +25,7 @@ using buddywindow::TitleLabel;
 // The buddy window: Bramblet on the desktop, in the see-through top-most buddy window. Its six
 // timers make her blink, breathe, float, chime, come back when minimized and keep the tray
 // tooltip current.
-class FrmMain : public buddywindow::BuddyWindow {
+class FrmMain : public buddywindow::BuddyWindow, public buddywindow::BuddyTimers {
     Q_OBJECT
 
 public:
@@ -40,13 +41,7 @@ public:
     QLabel* LblTime;
 
     // The timers, in the window's control order.
-    platform::Timer Tmr_Chime{2000, true, "1"};
-    platform::Timer Tmr_Error{2000, true, "0"};
-    platform::Timer Tmr_Float{1000, false, "0"};
-    platform::Timer Tmr_Rnd{9000, true, "1"};
-    platform::Timer Tmr_Breathe{4200, false, "1"};
-    platform::Timer Tmr_Blink{7100, true, "1"};
-    std::array<std::pair<const char*, platform::Timer*>, 6> timers();
+    std::array<NamedTimer, 6> timers() { return sharedTimers(); }
 
     // Float moves on every other tick; Chimed holds from the hour display to its end.
     std::int16_t FloatStep = 0;
@@ -60,12 +55,12 @@ public:
 
     void Blink();
     void Breathe();
-    void Tmr_Blink_Timer();
-    void Tmr_Breathe_Timer();
-    void Tmr_Chime_Timer();
-    void Tmr_Error_Timer();
-    void Tmr_Float_Timer();
-    void Tmr_Rnd_Timer();
+    void Tmr_Blink_Timer() override;
+    void Tmr_Breathe_Timer() override;
+    void Tmr_Chime_Timer() override;
+    void Tmr_Error_Timer() override;
+    void Tmr_Float_Timer() override;
+    void Tmr_Rnd_Timer() override;
 
     // Shows the picture file, drawn unscaled at the top-left corner. A file that is missing or
     // no picture leaves the current picture in place.

@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mallowkin {
@@ -25,7 +26,7 @@ platform::WindowId FoundWindow = 0;
 
 } // namespace
 
-FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Mallowkin")) {
+FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Mallowkin")), BuddyTimers("0") {
     // Design position and size; start-up moves and sizes the window to the buddy's picture.
     setGeometry(px(105), px(105), px(4290), px(3255));
 
@@ -47,12 +48,6 @@ FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Mallowkin")) {
         new QLabel(QString::fromLatin1(caption), Picture1);
 
     Tmr_WindowDock.onTimer([this] { Tmr_WindowDock_Timer(); });
-    Tmr_Chime.onTimer([this] { Tmr_Chime_Timer(); });
-    Tmr_Error.onTimer([this] { Tmr_Error_Timer(); });
-    Tmr_Float.onTimer([this] { Tmr_Float_Timer(); });
-    Tmr_Rnd.onTimer([this] { Tmr_Rnd_Timer(); });
-    Tmr_Breathe.onTimer([this] { Tmr_Breathe_Timer(); });
-    Tmr_Blink.onTimer([this] { Tmr_Blink_Timer(); });
 
     // The docking tick waits, parked, while it has nothing to do; the desktop's changes wake it
     // (Docking.cpp). The handler looks the window up again: it may be gone, or another one.
@@ -62,14 +57,11 @@ FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Mallowkin")) {
 
 FrmMain::~FrmMain() = default;
 
-std::array<std::pair<const char*, platform::Timer*>, 7> FrmMain::timers() {
-    return {{{"Tmr_WindowDock", &Tmr_WindowDock},
-             {"Tmr_Chime", &Tmr_Chime},
-             {"Tmr_Error", &Tmr_Error},
-             {"Tmr_Float", &Tmr_Float},
-             {"Tmr_Rnd", &Tmr_Rnd},
-             {"Tmr_Breathe", &Tmr_Breathe},
-             {"Tmr_Blink", &Tmr_Blink}}};
+std::array<FrmMain::NamedTimer, 7> FrmMain::timers() {
+    std::array<NamedTimer, 7> all{{{"Tmr_WindowDock", &Tmr_WindowDock}}};
+    const auto shared = sharedTimers();
+    std::copy(shared.begin(), shared.end(), all.begin() + 1);
+    return all;
 }
 
 void FrmMain::EnableTimers(bool on) {

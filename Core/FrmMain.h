@@ -4,6 +4,7 @@
 #include "TitleList.h"
 
 #include "buddywindow/BuddyLabels.h"
+#include "buddywindow/BuddyTimers.h"
 #include "buddywindow/BuddyWindow.h"
 #include "platform/Desktop.h"
 #include "platform/Timer.h"
@@ -23,7 +24,7 @@ using buddywindow::TitleLabel;
 
 // The buddy window: the character on the desktop, in the see-through top-most buddy window. It
 // carries the seven timers that drive the buddy's behaviour.
-class FrmMain : public buddywindow::BuddyWindow {
+class FrmMain : public buddywindow::BuddyWindow, public buddywindow::BuddyTimers {
 public:
     FrmMain();
     ~FrmMain() override;
@@ -37,16 +38,11 @@ public:
     QWidget* Picture1; // hidden container of the timers' name labels
     TitleList List1;   // window titles of the last scan
 
-    // The timers, in the window's control order.
+    // The docking tick comes first in the window's control order; the other six are the buddies'
+    // shared timers.
     platform::Timer Tmr_WindowDock{100, true, "1"};
-    platform::Timer Tmr_Chime{2000, true, "1"};
-    platform::Timer Tmr_Error{2000, true, "0"};
-    platform::Timer Tmr_Float{1000, false, "0"};
-    platform::Timer Tmr_Rnd{9000, true, "0"};
-    platform::Timer Tmr_Breathe{4200, false, "1"};
-    platform::Timer Tmr_Blink{7100, true, "1"};
     // Name and timer, in control order (the order of the debug log).
-    std::array<std::pair<const char*, platform::Timer*>, 7> timers();
+    std::array<NamedTimer, 7> timers();
 
     // Switches every timer tagged 1.
     void EnableTimers(bool on);
@@ -57,12 +53,12 @@ public:
 
     // Timer handlers. The behaviours they run are built on top of this window.
     void Tmr_WindowDock_Timer();
-    void Tmr_Chime_Timer();
-    void Tmr_Error_Timer();
-    void Tmr_Float_Timer();
-    void Tmr_Rnd_Timer();
-    void Tmr_Breathe_Timer();
-    void Tmr_Blink_Timer();
+    void Tmr_Chime_Timer() override;
+    void Tmr_Error_Timer() override;
+    void Tmr_Float_Timer() override;
+    void Tmr_Rnd_Timer() override;
+    void Tmr_Breathe_Timer() override;
+    void Tmr_Blink_Timer() override;
 
     // Event handlers.
     void Form_Load();

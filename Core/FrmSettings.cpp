@@ -8,9 +8,11 @@
 #include "XPButton.h"
 #include "buddywindow/KeyColourShape.h"
 #include "chameleonButton.h"
+#include "platform/Dialogs.h"
 #include "platform/NativePath.h"
 #include "platform/SettingsStore.h"
 #include "platform/StartupList.h"
+#include "platform/VbError.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -223,8 +225,17 @@ void FrmSettings::Form_Load() {
     });
     guarded([&] { setCheckValue(Check1, BoolToCheck(CBool(setting("Misc", "Update", False)))); });
     guarded([this] {
-        const QString entry = platform::StartupList::get().read(StartupName);
-        setCheckValue(Check2, entry == runningProgramPath() ? 1 : 0);
+        try {
+            const QString entry = platform::StartupList::get().read(StartupName);
+            setCheckValue(Check2, entry == runningProgramPath() ? 1 : 0);
+        } catch (const platform::VbError& refused) {
+            // The window opens all the same; the box stays clear and the entry is left alone.
+            platform::Dialogs::get().messageBox(
+                QStringLiteral("Whether Mallowkin starts when you log in cannot be read: ") +
+                    QString::fromStdString(refused.description()),
+                QStringLiteral("Mallowkin Settings"), platform::MessageIcon::Exclamation,
+                platform::MessageButtons::Ok);
+        }
     });
     guarded([&] { setCheckValue(Check3, BoolToCheck(CBool(setting("Misc", "Float", False)))); });
     guarded([&] { setCheckValue(Check4, BoolToCheck(CBool(setting("Misc", "Flyin", True)))); });

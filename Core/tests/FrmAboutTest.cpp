@@ -1,34 +1,18 @@
-#include "WindowsTestSupport.h"
+#include "AboutWindows.h"
 
 #include "chameleonButton.h"
-#include "platform/ProgramFolders.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace mallowkin;
 
 namespace {
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 QByteArray resource(const char* name) {
     return fileBytes(QStringLiteral(":/mallowkin/resources/") + QLatin1String(name));
 }
 QByteArray musicBytes() {
     return fileBytes(QStringLiteral(MK_MUSIC));
 }
-
-// The windows with the program's data as installed: the music's resource file among it, and the
-// private folder the transient files go to.
-class AboutWindows : public Windows {
-public:
-    AboutWindows() {
-        dir.write("Mallowkin.rcc", fileBytes(QStringLiteral(MK_MUSIC_RESOURCES)).toStdString());
-        platform::makeUserFolder(path("transient"));
-    }
-};
 } // namespace
 
 TEST(FrmAbout, ShowingWritesPlaysAndReadsItsFilesAndStartsTheCredits) {

@@ -2,11 +2,8 @@
 // hold the program for good if it were opened the ordinary way (the target carries a ctest
 // TIMEOUT, so a hang fails the case), and a link must lead nowhere: it is neither followed nor
 // removed, and what it points at keeps its bytes.
-#include "WindowsTestSupport.h"
+#include "AboutWindows.h"
 
-#include "platform/ProgramFolders.h"
-
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -16,11 +13,6 @@ using namespace mallowkin;
 namespace {
 
 namespace fs = std::filesystem;
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // What stands at `path` itself: "FIFO", "link", "folder", "file" or "".
 std::string kindAt(const std::string& path) {
@@ -54,15 +46,6 @@ void plant(const Planted& what, const std::string& path, const std::string& vict
     else
         fs::create_symlink(victim, path);
 }
-
-// The windows with the program's data as installed, and the private transient folder made.
-class AboutWindows : public Windows {
-public:
-    AboutWindows() {
-        dir.write("Mallowkin.rcc", fileBytes(QStringLiteral(MK_MUSIC_RESOURCES)).toStdString());
-        platform::makeUserFolder(path("transient"));
-    }
-};
 
 } // namespace
 

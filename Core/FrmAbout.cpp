@@ -5,7 +5,9 @@
 
 #include "chameleonButton.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDescriptor.h"
 #include "platform/NativePath.h"
+#include "platform/OwnFile.h"
 #include "platform/Shell.h"
 #include "platform/VbError.h"
 
@@ -57,12 +59,19 @@ private:
     bool registered_;
 };
 
-// Replaces `path` with the bytes of a resource; false when it cannot.
-bool writeResource(const QString& resource, const QString& path) {
+// Writes the bytes of a resource to a new file of our own at `path`.
+platform::OwnFileWrite writeResource(const QString& resource, const QString& path) {
     QFile in(resource);
-    QFile out(path);
-    return in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           out.write(in.readAll()) == in.size();
+    if (!in.open(QIODevice::ReadOnly))
+        return {"the program's resource " + resource.toStdString() + " cannot be read", {}};
+    return platform::createOwnFile(path.toStdString(), in.readAll().toStdString());
+}
+
+// Tells that a part of the window stays empty because of what stands where its file goes.
+void reportRefused(const QString& lead, const platform::OwnFileWrite& write) {
+    platform::Dialogs::get().messageBox(lead + QString::fromStdString(write.failure),
+                                        QStringLiteral(" About"), platform::MessageIcon::Exclamation,
+                                        platform::MessageButtons::Ok);
 }
 
 } // namespace
@@ -137,8 +146,9 @@ void FrmAbout::Navigate(const QString& NavTo) {
 bool FrmAbout::FileExists(const QString& path) {
     if (path.isEmpty() || path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/')))
         return false;
+    // A link is no file of ours, even one that leads to a file.
     const QFileInfo info(path);
-    return info.exists() && info.isFile() && !info.isHidden();
+    return info.exists() && info.isFile() && !info.isSymLink() && !info.isHidden();
 }
 
 double FrmAbout::boxHeight() const {
@@ -155,29 +165,43 @@ void FrmAbout::ShowMe() {
 
     const QString creditsFile = folderFile("\\Credits.txt");
     const QString musicFile = folderFile("\\About.mp3");
-    writeResource(QStringLiteral(":/mallowkin/resources/Credits.txt"), creditsFile);
+    // A link, a FIFO or a folder where a file goes is left alone; the window opens without
+    // that part, and says why.
+    const platform::OwnFileWrite credits =
+        writeResource(QStringLiteral(":/mallowkin/resources/Credits.txt"), creditsFile);
+    platform::OwnFileWrite music;
     if (!FileExists(musicFile)) {
-        const MusicResources music;
-        writeResource(QStringLiteral(":/mallowkin/resources/About.mp3"), musicFile);
+        const MusicResources resources;
+        music = writeResource(QStringLiteral(":/mallowkin/resources/About.mp3"), musicFile);
     }
-    MdlMain::PlaySound(QStringLiteral("About.mp3"), musicFolderSlash());
+    if (music.notRegular.empty())
+        MdlMain::PlaySound(QStringLiteral("About.mp3"), musicFolderSlash());
+    else
+        reportRefused(QStringLiteral("The music is not played: "), music);
     Translucent(this, false);
     bringForward();
-    startCredits();
+    if (credits.notRegular.empty())
+        startCredits();
+    else
+        reportRefused(QStringLiteral("The credits are not shown: "), credits);
 }
 
 void FrmAbout::startCredits() {
     const QFontMetricsF designed(font_);
     const double heightA = designed.height() * TwipsPerPixel; // the height of a line of "A"
     std::vector<std::string> lines;
-    QFile file(folderFile("\\Credits.txt"));
+    const QString creditsFile = folderFile("\\Credits.txt");
+    QFile file;
     try {
         const std::int16_t lead = credits::visibleLines(boxHeight(), heightA);
         lines.assign(lead, std::string());
-        if (!file.exists())
+        if (!platform::isOwnFile(creditsFile.toStdString()))
             throw platform::VbError::standard(platform::vberr::FileNotFound);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        const int fd = platform::openOwnFile(creditsFile.toStdString());
+        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
+            platform::FileDescriptor unused(fd);
             throw platform::VbError::standard(platform::vberr::PathFileAccess);
+        }
         while (!file.atEnd()) {
             QByteArray line = file.readLine();
             while (line.endsWith('\n') || line.endsWith('\r'))
@@ -185,7 +209,7 @@ void FrmAbout::startCredits() {
             lines.push_back(QString::fromUtf8(line).toStdString());
         }
         file.close();
-        file.remove();
+        platform::removeOwnFile(creditsFile.toStdString());
 
         Timer1.setInterval(15);
         const credits::Geometry geometry = credits::measure(boxHeight(), heightA);
@@ -249,7 +273,7 @@ void FrmAbout::Form_Unload() {
     MdlMain::StopSound(QStringLiteral("About.mp3"), musicFolderSlash());
     const QString musicFile = folderFile("\\About.mp3");
     if (FileExists(musicFile))
-        QFile::remove(musicFile); // still open elsewhere: it stays, unreported
+        platform::removeOwnFile(musicFile.toStdString()); // still open elsewhere: it stays, unreported
 }
 
 } // namespace mallowkin

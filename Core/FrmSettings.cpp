@@ -3,14 +3,17 @@
 #include "Conversions.h"
 #include "FrmMain.h"
 #include "MdlMain.h"
+#include "StoredSettings.h"
 
 #include "SComboBox.h"
 #include "XPButton.h"
 #include "buddywindow/KeyColourShape.h"
 #include "chameleonButton.h"
+#include "platform/Dialogs.h"
 #include "platform/NativePath.h"
 #include "platform/SettingsStore.h"
 #include "platform/StartupList.h"
+#include "platform/VbError.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -30,9 +33,6 @@ const QColor FaceColour(0xEC, 0xEC, 0xE6);       // &HE6ECEC
 const QColor ListColour(0xC0, 0xC0, 0xFF);       // &HFFC0C0
 const QColor ListBorderColour(0x80, 0x80, 0x80); // &H808080
 
-QString setting(const QString& section, const QString& key, const QString& fallback) {
-    return platform::SettingsStore::get().read(MdlMain::AppName, section, key, fallback);
-}
 // A save that fails is reported at once, naming the settings file.
 void saveSetting(const QString& section, const QString& key, const QString& value) {
     reportingErrors(QStringLiteral("SaveSetting"),
@@ -214,24 +214,33 @@ void FrmSettings::Form_Load() {
         centreOnScreen();
     });
     guarded([this] { ShowPage(PicGeneral); });
-    guarded([&] { Option1->setChecked(CBool(setting("Sound", "Chime", True))); });
+    guarded([&] { Option1->setChecked(storedBool("Sound", "Chime", True)); });
     guarded([this] {
         if (MdlMain::DockFree)
             Option3->setChecked(true);
         if (MdlMain::DockActive)
             Option4->setChecked(true);
     });
-    guarded([&] { setCheckValue(Check1, BoolToCheck(CBool(setting("Misc", "Update", False)))); });
+    guarded([&] { setCheckValue(Check1, BoolToCheck(storedBool("Misc", "Update", False))); });
     guarded([this] {
-        const QString entry = platform::StartupList::get().read(StartupName);
-        setCheckValue(Check2, entry == runningProgramPath() ? 1 : 0);
+        try {
+            const QString entry = platform::StartupList::get().read(StartupName);
+            setCheckValue(Check2, entry == runningProgramPath() ? 1 : 0);
+        } catch (const platform::VbError& refused) {
+            // The window opens all the same; the box stays clear and the entry is left alone.
+            platform::Dialogs::get().messageBox(
+                QStringLiteral("Whether Mallowkin starts when you log in cannot be read: ") +
+                    QString::fromStdString(refused.description()),
+                QStringLiteral("Mallowkin Settings"), platform::MessageIcon::Exclamation,
+                platform::MessageButtons::Ok);
+        }
     });
-    guarded([&] { setCheckValue(Check3, BoolToCheck(CBool(setting("Misc", "Float", False)))); });
-    guarded([&] { setCheckValue(Check4, BoolToCheck(CBool(setting("Misc", "Flyin", True)))); });
+    guarded([&] { setCheckValue(Check3, BoolToCheck(storedBool("Misc", "Float", False))); });
+    guarded([&] { setCheckValue(Check4, BoolToCheck(storedBool("Misc", "Flyin", True))); });
     guarded([this] { setCheckValue(Check5, BoolToCheck(MdlMain::SoundOn)); });
-    guarded([&] { setCheckValue(Check6, BoolToCheck(CBool(setting("Dock", "Sit", True)))); });
-    guarded([&] { setCheckValue(Check7, BoolToCheck(CBool(setting("Misc", "GardenEnabled", False)))); });
-    guarded([&] { setCheckValue(Check8, BoolToCheck(CBool(setting("Misc", "WindowMon", False)))); });
+    guarded([&] { setCheckValue(Check6, BoolToCheck(storedBool("Dock", "Sit", True))); });
+    guarded([&] { setCheckValue(Check7, BoolToCheck(storedBool("Misc", "GardenEnabled", False))); });
+    guarded([&] { setCheckValue(Check8, BoolToCheck(storedBool("Misc", "WindowMon", False))); });
     guarded([this] {
         QStringList hours;
         for (const char* half : {" AM", " PM"}) {

@@ -3,6 +3,7 @@
 
 #include "FrameCache.h"
 #include "FrmMain.h"
+#include "StoredSettings.h"
 
 #include "platform/Clock.h"
 #include "platform/NativePath.h"
@@ -110,6 +111,7 @@ void resetForTests() {
     internal::fallBackToDefaultBuddy = false;
     internal::reportShowing = false;
     internal::unpackAhead.reset();
+    forgetReportedSettings();
     showContextMenu = nullptr;
     unloadFrmAbout = unloadFrmMenu = unloadFrmSelect = unloadFrmSettings = nullptr;
 }

@@ -3,8 +3,9 @@
 
 #include "Conversions.h"
 #include "DescriptionBounds.h"
-#include "FrmMain.h"
 #include "FrameCache.h"
+#include "FrmMain.h"
+#include "StoredSettings.h"
 
 #include "ClsIniFile.h"
 #include "platform/Clock.h"
@@ -60,27 +61,27 @@ void showBuddy(const QString& module, const BuddyLook& look) {
     Translucent(&frm, true);
     frm.hide();
 
-    ApplyFloat(CBool(setting("Misc", "Float", "False")));
-    WindowMonOn = CBool(setting("Misc", "WindowMon", "False"));
+    ApplyFloat(storedBool("Misc", "Float", "False"));
+    WindowMonOn = storedBool("Misc", "WindowMon", "False");
     DockHeight = look.dockHeight;
-    SoundOn = CBool(setting("Sound", "Use", "True"));
-    GardenOn = CBool(setting("Misc", "GardenEnabled", "False"));
-    DockFree = CBool(setting("Dock", "Free", "True"));
-    DockActive = CBool(setting("Dock", "Active", "False"));
+    SoundOn = storedBool("Sound", "Use", "True");
+    GardenOn = storedBool("Misc", "GardenEnabled", "False");
+    DockFree = storedBool("Dock", "Free", "True");
+    DockActive = storedBool("Dock", "Active", "False");
     ShutDownDelay = look.shutDownDelay;
-    ApplyChime(CBool(setting("Sound", "Chime", "True")));
+    ApplyChime(storedBool("Sound", "Chime", "True"));
     BuddyWords = look.words;
 
     frm.lbl_title->resize(frm.lbl_title->width(), frm.height());
     frm.show();
 
     // The setting is looked at either way, so a stored Flyin that is no Boolean is reported.
-    const bool flyinSetting = CBool(setting("Misc", "Flyin", "True"));
+    const bool flyinSetting = storedBool("Misc", "Flyin", "True");
     if (flyinSetting && look.fliesIn) {
         FlyIn();
     } else {
-        const float left = CSng(setting("Form", "Left", "300"));
-        const float top = CSng(setting("Form", "Top", "300"));
+        const float left = storedSingle("Form", "Left", "300");
+        const float top = storedSingle("Form", "Top", "300");
         checkStoredPlace(left, top);
         frm.moveTwips(left, top, look.widthTwips, look.heightTwips);
         // The buddy stands there while its opening sound plays, rather than an empty (or the

@@ -42,4 +42,11 @@ if(TARGET mallowkin_core)
   target_compile_definitions(frm_windows_tests PRIVATE MK_MUSIC_RESOURCES="${MK_DIST_DIR}/Mallowkin.rcc"
     MK_MUSIC="${CMAKE_CURRENT_LIST_DIR}/resources/About.mp3")
   add_dependencies(frm_windows_tests mallowkin_music)
+
+  # What stands where the windows' files go; a FIFO opened the ordinary way would hang a case.
+  mk_add_test(frm_file_tests QT_APP
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/WindowFilesTest.cpp
+    LIBS mallowkin_core platform_fake core_test_buddy TIMEOUT 20)
+  target_compile_definitions(frm_file_tests PRIVATE MK_MUSIC_RESOURCES="${MK_DIST_DIR}/Mallowkin.rcc")
+  add_dependencies(frm_file_tests mallowkin_music)
 endif()

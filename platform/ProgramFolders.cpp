@@ -133,7 +133,10 @@ bool makeUserFolder(const std::string& folder) {
 ProgramFolders decideFolders(const std::string& programFolder, const InstallLayout& layout,
                              const Environment& env) {
     ProgramFolders f;
-    f.program = f.helpers = f.data = f.userData = f.state = f.temp = programFolder;
+    f.program = f.helpers = f.data = f.userData = f.state = programFolder;
+    // Transient files never go beside the program, even a portable one: a folder others may
+    // have prepared links in is no place to write through a fixed name.
+    f.temp = privateTempFolder(env);
     const bool holdsBuddies = isFolder(programFolder + "/Buddies");
     if (holdsBuddies && ::access(programFolder.c_str(), W_OK) == 0)
         return f;
@@ -151,7 +154,6 @@ ProgramFolders decideFolders(const std::string& programFolder, const InstallLayo
     f.portable = false;
     f.userData = baseFolder(env, "XDG_DATA_HOME", ".local/share") + "/" + AppFolder;
     f.state = baseFolder(env, "XDG_STATE_HOME", ".local/state") + "/" + AppFolder;
-    f.temp = privateTempFolder(env);
     return f;
 }
 
@@ -164,7 +166,8 @@ const ProgramFolders& programFolders() {
 
 void overrideProgramFolders(const std::string& folder) {
     ProgramFolders f;
-    f.program = f.helpers = f.data = f.userData = f.state = f.temp = folder;
+    f.program = f.helpers = f.data = f.userData = f.state = folder;
+    f.temp = folder + "/transient";
     overridden() = f;
 }
 
@@ -172,11 +175,12 @@ std::string resolveInFolders(const ProgramFolders& folders, std::string_view lit
     std::string path = nativePath(literal);
     if (path.empty() || path.front() != '/')
         path.insert(path.begin(), '/');
-    if (folders.portable)
-        return folders.program + path;
-
     const std::size_t end = path.find('/', 1);
     const std::string first = path.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    if (first == "Credits.txt" || first == "About.mp3")
+        return checkedPrivateFolder(folders.temp) + path;
+    if (folders.portable)
+        return folders.program + path;
     if (first == "Buddies") {
         // Files are read from the installed folder when the user has none of that name; folders
         // (the Buddies folder, those "remove" clears) and whatever is to be written are the user's.
@@ -193,8 +197,6 @@ std::string resolveInFolders(const ProgramFolders& folders, std::string_view lit
         makeUserFolder(folders.state);
         return folders.state + path;
     }
-    if (first == "Credits.txt" || first == "About.mp3")
-        return checkedPrivateFolder(folders.temp) + path;
     if (first == "Extractor" || first == "SoundPlayer")
         return folders.helpers + path;
     return folders.data + path;

@@ -20,7 +20,7 @@ struct ProgramFolders {
     std::string data;     // installed, read only: buddy modules, Bramblet's pictures and sounds
     std::string userData; // the user's own: Buddies/ with their modules and the unpacked buddy
     std::string state;    // Debug.log
-    std::string temp;     // transient files, private to the user
+    std::string temp;     // transient files, private to the user, portable or installed
 };
 
 // Where the prefix keeps each kind of file, relative to it (the GNU install directories).
@@ -41,7 +41,8 @@ ProgramFolders decideFolders(const std::string& programFolder, const InstallLayo
 
 // The running program's folders, decided once.
 const ProgramFolders& programFolders();
-// Tests point the program folder at a folder of their own: everything lives there (portable).
+// Tests point the program folder at a folder of their own: everything lives there (portable), the
+// transient files in its subfolder transient/.
 void overrideProgramFolders(const std::string& folder);
 
 // Turns a program-folder path literal ("\Buddies\Settings.ini", "Debug.log") into the file to

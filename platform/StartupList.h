@@ -10,8 +10,11 @@ namespace platform {
 // Every operation opens and closes what it touches within the call.
 class StartupList : public Service<StartupList> {
 public:
+    // An entry that is no regular file (a FIFO, a folder) is never opened, replaced or removed:
+    // it is the user's to sort out.
+
     // The program path the entry `name` starts; empty when there is no such entry or it cannot
-    // be read.
+    // be read. Raises a VbError naming the file when what stands there is no regular file.
     virtual QString read(const QString& name) = 0;
     // Creates or replaces the entry so that `programPath` starts at login; false when the
     // entry could not be written.

@@ -1,31 +1,18 @@
-#include "WindowsTestSupport.h"
+#include "AboutWindows.h"
 
 #include "chameleonButton.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace mallowkin;
 
 namespace {
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 QByteArray resource(const char* name) {
     return fileBytes(QStringLiteral(":/mallowkin/resources/") + QLatin1String(name));
 }
 QByteArray musicBytes() {
     return fileBytes(QStringLiteral(MK_MUSIC));
 }
-
-// The windows with the program's data as installed: the music's resource file among it.
-class AboutWindows : public Windows {
-public:
-    AboutWindows() {
-        dir.write("Mallowkin.rcc", fileBytes(QStringLiteral(MK_MUSIC_RESOURCES)).toStdString());
-    }
-};
 } // namespace
 
 TEST(FrmAbout, ShowingWritesPlaysAndReadsItsFilesAndStartsTheCredits) {
@@ -38,9 +25,9 @@ TEST(FrmAbout, ShowingWritesPlaysAndReadsItsFilesAndStartsTheCredits) {
     EXPECT_EQ(f->size(), QSize(357, 244));
 
     // The credits file was written, read and deleted; the music stays while the window is open.
-    EXPECT_FALSE(std::filesystem::exists(rt.path("Credits.txt")));
-    const std::string music = rt.path("About.mp3");
-    EXPECT_EQ(QByteArray::fromStdString(rt.dir.read("About.mp3")), musicBytes());
+    EXPECT_FALSE(std::filesystem::exists(rt.path("transient/Credits.txt")));
+    const std::string music = rt.path("transient/About.mp3");
+    EXPECT_EQ(QByteArray::fromStdString(rt.dir.read("transient/About.mp3")), musicBytes());
     EXPECT_GT(musicBytes().size(), 100000) << "a few tens of seconds of music";
     EXPECT_TRUE(resource("About.mp3").isEmpty()) << "its resources are mapped only while it is written";
     const std::string device = "\"" + music + "\"";
@@ -104,36 +91,24 @@ TEST(FrmAbout, ChoosingAboutAgainStartsTheListOverOnce) {
     EXPECT_EQ(f->scroller().firstLine(), 0);
     EXPECT_EQ(f->scroller().offset(), 0);
     EXPECT_EQ(f->scroller().lines().size(), count);
-    EXPECT_FALSE(std::filesystem::exists(rt.path("Credits.txt")));
+    EXPECT_FALSE(std::filesystem::exists(rt.path("transient/Credits.txt")));
 }
 
 TEST(FrmAbout, WithSoundOffItIsSilentButTheMusicFileComesAndGoes) {
     AboutWindows rt;
     MdlMain::SoundOn = false;
     FrmMenu::load()->mnuabout_Click();
-    EXPECT_TRUE(std::filesystem::exists(rt.path("About.mp3")));
+    EXPECT_TRUE(std::filesystem::exists(rt.path("transient/About.mp3")));
     FrmAbout::unload();
     EXPECT_TRUE(rt.fakes.sound.commands.empty());
-    EXPECT_FALSE(std::filesystem::exists(rt.path("About.mp3")));
+    EXPECT_FALSE(std::filesystem::exists(rt.path("transient/About.mp3")));
 }
 
 TEST(FrmAbout, ALeftoverMusicFileIsPlayedUnchanged) {
     AboutWindows rt;
-    rt.dir.write("About.mp3", "an older tune");
+    rt.dir.write("transient/About.mp3", "an older tune");
     FrmMenu::load()->mnuabout_Click();
-    EXPECT_EQ(rt.dir.read("About.mp3"), "an older tune");
-}
-
-TEST(FrmAbout, CreditsThatCannotBeWrittenAreReportedAndTheWindowCloses) {
-    AboutWindows rt;
-    std::filesystem::create_directories(rt.path("Credits.txt")); // a folder where the file should go
-    FrmMenu::load()->mnuabout_Click();
-    ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
-    EXPECT_EQ(rt.fakes.dialogs.shown[0].text, "Could not load \\Credits.txt");
-    EXPECT_EQ(rt.fakes.dialogs.shown[0].title, " About");
-    EXPECT_EQ(rt.fakes.dialogs.shown[0].icon, platform::MessageIcon::Critical);
-    EXPECT_FALSE(FrmAbout::loaded());
-    EXPECT_FALSE(std::filesystem::exists(rt.path("About.mp3"))) << "the unload removed the music";
+    EXPECT_EQ(rt.dir.read("transient/About.mp3"), "an older tune");
 }
 
 TEST(FrmAbout, DonateOpensTheProjectPageOnlyWhenTheBuildHasARealHost) {

@@ -3,10 +3,14 @@
 // so a hang fails the case.
 #include "CoreTestSupport.h"
 
+#include "FrmMain.h"
+#include "StoredSettings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sys/stat.h>
 
 using namespace mallowkin;
@@ -102,7 +106,7 @@ TEST(SettingsFile, ASaveThatCannotReachTheFileIsReportedOnceWhenItHappens) {
              QFile f(folder);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
          },
-         "The settings could not be saved to '"},
+         "The settings could not be saved to '%1': Not a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,9 +124,99 @@ TEST(SettingsFile, ASaveThatCannotReachTheFileIsReportedOnceWhenItHappens) {
         EXPECT_TRUE(ended);
         EXPECT_EQ(rt.fakes.process.ended, 1);
         ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
-        EXPECT_NE(reportText(rt).find(c.said), std::string::npos) << reportText(rt);
+        const std::string said = QString::fromStdString(c.said).arg(file).toStdString();
+        EXPECT_NE(reportText(rt).find(said), std::string::npos) << reportText(rt);
         EXPECT_NE(reportText(rt).find(file.toStdString()), std::string::npos) << reportText(rt);
         EXPECT_NE(rt.debugLog().find("Sub or Function: SaveSetting"), std::string::npos) << rt.debugLog();
         mallowkin::MdlMain::resetForTests();
     }
+}
+
+TEST(SettingsFile, GarbageCostsOnlyTheKeyItIsIn) {
+    const std::string place = "[Form]\nLeft=1500\nTop=1200\n";
+    std::string binary;
+    for (int i = 0; i < 3000; ++i)
+        binary += char((i * 37 + 11) % 256);
+    struct Case {
+        const char* name;
+        std::string text;    // the whole settings file
+        std::string message; // the one report expected, in part; "" for none
+        std::function<void()> check;
+    } cases[] = {
+        {"a Boolean holding garbage", place + "[Misc]\nFlyin=False\nFloat=garbage\n",
+         "[Misc] Float in '%1' holds \"garbage\", which is neither True nor False: False is used instead.",
+         [] { EXPECT_FALSE(MdlMain::frmMain().Tmr_Float.enabled()); }},
+        {"maybe", place + "[Misc]\nFlyin=False\n[Dock]\nFree=maybe\nActive=True\n",
+         "[Dock] Free in '%1' holds \"maybe\", which is neither True nor False: True is used instead.",
+         [] {
+             EXPECT_TRUE(MdlMain::DockFree);
+             EXPECT_TRUE(MdlMain::DockActive) << "the next key is read as stored";
+         }},
+        {"yes", place + "[Misc]\nFlyin=False\n[Sound]\nUse=yes\n",
+         "[Sound] Use in '%1' holds \"yes\", which is neither True nor False: True is used instead.",
+         [] { EXPECT_TRUE(MdlMain::SoundOn); }},
+        {"NaN", place + "[Misc]\nFlyin=False\nWindowMon=NaN\n", "[Misc] WindowMon in '%1' holds \"NaN\"",
+         [] { EXPECT_FALSE(MdlMain::WindowMonOn); }},
+        {"a place that is no number", "[Form]\nLeft=left\nTop=1200\n[Misc]\nFlyin=False\n",
+         "[Form] Left in '%1' holds \"left\", which is no number: 300 is used instead.",
+         [] { EXPECT_EQ(MdlMain::frmMain().x(), 20) << "300 twips"; }},
+        {"a byte-order mark", "\xEF\xBB\xBF" + place + "[Misc]\nFlyin=False\n[Sound]\nUse=False\n", "",
+         [] { EXPECT_FALSE(MdlMain::SoundOn); }},
+        {"a NUL byte", place + "[Misc]\nFlyin=False\n[Sound]\nUse=Fal" + std::string(1, '\0') + "se\n",
+         "[Sound] Use in '%1' holds \"Fal\xEF\xBF\xBDse\"", [] { EXPECT_TRUE(MdlMain::SoundOn); }},
+        {"binary bytes", binary + "\n" + place + "[Misc]\nFlyin=False\n[Sound]\nUse=False\n", "",
+         [] { EXPECT_FALSE(MdlMain::SoundOn); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime rt;
+        const QString file = rt.fakes.settings.fileOf("Mallowkin");
+        QDir().mkpath(QFileInfo(file).path());
+        std::ofstream(file.toStdString(), std::ios::binary) << c.text;
+
+        ASSERT_FALSE(rt.startup()) << reportText(rt);
+        if (c.message.empty()) {
+            EXPECT_TRUE(rt.fakes.dialogs.shown.empty()) << reportText(rt);
+        } else {
+            ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
+            EXPECT_NE(reportText(rt).find(QString::fromStdString(c.message).arg(file).toStdString()),
+                      std::string::npos)
+                << reportText(rt);
+        }
+        if (c.name != std::string("a place that is no number")) {
+            EXPECT_EQ(MdlMain::frmMain().pos(), QPoint(100, 80)) << "the stored place is taken";
+        }
+        c.check();
+
+        // A save goes through and keeps the rest of the file; the same key is not reported again.
+        const std::size_t shown = rt.fakes.dialogs.shown.size();
+        MdlMain::ApplyChime(false);
+        storedBool("Misc", "Float", "False");
+        storedBool("Dock", "Free", "True");
+        storedBool("Sound", "Use", "True");
+        storedSingle("Form", "Left", "300");
+        EXPECT_EQ(rt.fakes.dialogs.shown.size(), shown) << reportText(rt);
+        EXPECT_EQ(rt.setting("Sound", "Chime"), "False");
+        EXPECT_EQ(rt.setting("Form", "Top"), "1200") << "the user's place is kept";
+        EXPECT_EQ(rt.fakes.process.ended, -1) << "the program runs on";
+    }
+}
+
+TEST(SettingsFile, OneFarTooLargeIsRefusedUnreadAndKept) {
+    Runtime rt;
+    const QString file = rt.fakes.settings.fileOf("Mallowkin");
+    QDir().mkpath(QFileInfo(file).path());
+    std::string text = "[Form]\nLeft=1500\nTop=1200\n[Padding]\n";
+    while (text.size() <= 2 * 1024 * 1024)
+        text += "Key" + std::to_string(text.size()) + "=some value\n";
+    std::ofstream(file.toStdString(), std::ios::binary) << text;
+    ASSERT_TRUE(rt.startup());
+    EXPECT_EQ(rt.fakes.process.ended, 1);
+    EXPECT_NE(reportText(rt).find("The settings file '" + file.toStdString() + "' holds " +
+                                  std::to_string(text.size()) +
+                                  " bytes, more than the 1048576 a settings file may hold: it is not read"),
+              std::string::npos)
+        << reportText(rt);
+    std::ifstream in(file.toStdString(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << "the file is left as it was";
 }

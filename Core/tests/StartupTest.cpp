@@ -393,17 +393,6 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
          "<absent>"},
         {"[Misc] ShutDownTime empty", [](Runtime& rt) { rt.description.shutDownTime = ""; }, 13,
          "Type mismatch", "<absent>"},
-        {"Dock/Free no Boolean, another buddy stored",
-         [](Runtime& rt) {
-             rt.store("File", "EXEname", "Other.exe");
-             rt.writeModule("Other.exe");
-             rt.store("Dock", "Free", "maybe");
-         },
-         13, "Type mismatch", "Other.exe"},
-        {"Misc/Flyin no Boolean", [](Runtime& rt) { rt.store("Misc", "Flyin", "yes"); }, 13, "Type mismatch",
-         "<absent>"},
-        {"Form/Left no number", [](Runtime& rt) { rt.store("Form", "Left", "left"); }, 13, "Type mismatch",
-         "<absent>"},
         {"the instance lock cannot be taken",
          [](Runtime& rt) {
              rt.fakes.process.lockFails["Mallowkin"] = "The lock that keeps Mallowkin to one instance cannot "

@@ -14,7 +14,7 @@ public:
                  const QString& fallback) override;
     void write(const QString& app, const QString& section, const QString& key, const QString& value) override;
 
-    QString fileOf(const QString& app) const;
+    QString fileOf(const QString& app) const override;
 
 private:
     QString root_;

@@ -2,10 +2,14 @@
 
 #include "IniSettingsStore.h"
 
+#include "../RegularFile.h"
+#include "../VbError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <fcntl.h>
 #include <optional>
 
 namespace platform {
@@ -20,11 +24,20 @@ QString escapeString(const QString& text) {
     QString out;
     for (QChar c : text) {
         switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        default: out += c;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -39,15 +52,35 @@ QString unescapeString(const QString& text) {
         }
         const QChar next = text[++i];
         switch (next.unicode()) {
-        case 's': out += ' '; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case '\\': out += '\\'; break;
-        default: out += '\\'; out += next;
+        case 's':
+            out += ' ';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            out += '\\';
+            out += next;
         }
     }
     return out;
+}
+
+// An entry is a few lines; anything much bigger is not one of ours and is read no further.
+constexpr qint64 MaxEntryBytes = 64 * 1024;
+
+// What stands at `path` when it is there and is no regular file, in words; empty otherwise.
+std::string irregular(const QString& path) {
+    return notRegularFile(path.toStdString());
 }
 
 bool usableName(const QString& name) {
@@ -114,10 +147,17 @@ QString XdgStartupList::entryFile(const QString& name) const {
 }
 
 QString XdgStartupList::read(const QString& name) {
-    QFile file(entryFile(name));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+    const QString path = entryFile(name);
+    if (path.isEmpty())
         return {};
-    const QString text = QString::fromUtf8(file.readAll());
+    RegularFile opened(path.toStdString(), O_RDONLY);
+    if (!opened.notRegular().empty())
+        throw VbError::forFile(path.toStdString(), 0, opened.notRegular());
+    QFile file;
+    if (!opened.isOpen() || !file.open(opened.fd(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return {};
+    opened.release();
+    const QString text = QString::fromUtf8(file.read(MaxEntryBytes));
     // A desktop switches an entry off by hiding it instead of deleting it: it no longer runs.
     if (entryValue(text, QStringLiteral("Hidden")) == QStringLiteral("true") ||
         entryValue(text, QStringLiteral("X-GNOME-Autostart-enabled")) == QStringLiteral("false"))
@@ -128,7 +168,7 @@ QString XdgStartupList::read(const QString& name) {
 
 bool XdgStartupList::write(const QString& name, const QString& programPath) {
     const QString path = entryFile(name);
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (path.isEmpty() || !irregular(path).empty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -142,7 +182,7 @@ bool XdgStartupList::write(const QString& name, const QString& programPath) {
 
 bool XdgStartupList::remove(const QString& name) {
     const QString path = entryFile(name);
-    return !path.isEmpty() && QFile::remove(path);
+    return !path.isEmpty() && irregular(path).empty() && QFile::remove(path);
 }
 
 } // namespace platform

@@ -44,11 +44,11 @@ TEST(ProgramFolders, DecidesFromWhereTheProgramLies) {
         const char* program;
         Expected expected;
     } cases[] = {
-        {"dist", {true, "", "", "", "", ""}},        // a build's program folder
-        {"usr/bin", installed},                      // the programs a user starts
-        {"usr/libexec/mallowkin", installed},        // the helpers they start
-        {"build/tests", {true, "", "", "", "", ""}}, // no prefix, no Buddies: as ever
-        {"opt/bin", {true, "", "", "", "", ""}},     // a bin/ with no data beside it
+        {"dist", {true, "", "", "", "", "run/Mallowkin"}},        // a build's program folder
+        {"usr/bin", installed},                                   // the programs a user starts
+        {"usr/libexec/mallowkin", installed},                     // the helpers they start
+        {"build/tests", {true, "", "", "", "", "run/Mallowkin"}}, // no prefix, no Buddies: as ever
+        {"opt/bin", {true, "", "", "", "", "run/Mallowkin"}},     // a bin/ with no data beside it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
@@ -143,6 +143,8 @@ TEST(ProgramFolders, PathsGoToTheFolderOfTheirKind) {
     EXPECT_EQ(platform::resolveInFolders(f, "\\Buddies\\Ravenelle.exe"),
               dir.file("bin/Buddies/Ravenelle.exe"));
     EXPECT_EQ(platform::resolveInFolders(f, "Debug.log"), dir.file("bin/Debug.log"));
+    // Transient files stay in the private folder: a program folder is no place to write them.
+    EXPECT_EQ(platform::resolveInFolders(f, "\\Credits.txt"), dir.file("run/Credits.txt"));
 }
 
 TEST(ProgramFolders, ASharedTemporaryFolderThatIsNotTheUsersOwnIsNotUsed) {

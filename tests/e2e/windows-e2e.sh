@@ -88,15 +88,17 @@ quick_drag "Mallowkin Settings"
 close_spot
 wait_for 30 gone "Mallowkin Settings" || fail "the close spot did not close the settings"
 
-echo "== About: credits and music beside the program while it is open"
+echo "== About: credits and music in the private transient folder while it is open"
+transient="$XDG_RUNTIME_DIR/Mallowkin"
 choose 4
 skinned "About Mallowkin" About.png
 quick_drag "About Mallowkin"
-[ -f "$prog/About.mp3" ] || fail "no About.mp3 while About is open"
-[ ! -e "$prog/Credits.txt" ] || fail "Credits.txt left behind"
+[ -f "$transient/About.mp3" ] || fail "no About.mp3 while About is open"
+[ ! -e "$transient/Credits.txt" ] || fail "Credits.txt left behind"
+[ "$(stat -c %a "$transient")" = 700 ] || fail "the transient folder is open to others"
 close_spot
 wait_for 30 gone "About Mallowkin" || fail "the close spot did not close About"
-wait_for 30 test ! -e "$prog/About.mp3" || fail "About.mp3 left behind"
+wait_for 30 test ! -e "$transient/About.mp3" || fail "About.mp3 left behind"
 
 echo "== Change Buddy: the selection window"
 choose 1

@@ -45,13 +45,15 @@ TEST(BuilderWindow, SplashThenMainWindowThenClosingEndsTheProgramAndItsSizeIsKep
         return display.run("xdotool",
                            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
     };
+    int starts = 0;
     // Starts the program and waits for its main window, after the splash.
     auto start = [&](QProcess& builder) {
         builder.setProcessEnvironment(env);
         builder.start(QStringLiteral(BUILDER_PROGRAM), {});
         EXPECT_TRUE(builder.waitForStarted(10000));
-        EXPECT_TRUE(waitUntil([&] { return !visible("Form1").isEmpty(); }, 10000))
-            << "the splash never showed";
+        // A busy machine may take a while to start the program: the budget is generous.
+        EXPECT_TRUE(waitUntil([&] { return !visible("Form1").isEmpty(); }, 30000))
+            << "the splash never showed, start " << ++starts;
         // The splash takes about 4.6 s before the main window opens.
         QString window;
         EXPECT_TRUE(

@@ -6,6 +6,7 @@
 #include "ProjectFromFolder.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "platform/RegularFile.h"
 
@@ -70,17 +71,30 @@ std::string usage(const std::string& command) {
            "--compile runs the same checks and compiler as the Compile command: every slot\n"
            "that needs a file must name an existing one, and TARGET is replaced by the buddy\n"
            "module. Relative file names in PROJECT are taken relative to PROJECT's folder.\n"
-           "The status messages go to standard error. Exit status: 0 when the module was\n"
-           "written, 1 on any failure; every problem is listed, and nothing is written when a\n"
-           "check fails. Frames of another size than the standing rest frame are warnings.\n"
+           "The status messages go to standard error, the progress as one line written over\n"
+           "on a terminal (left out elsewhere); the last line names the module's full path.\n"
+           "Exit status: 0 when the module was written, 1 on any failure; every problem is\n"
+           "listed, and nothing is written when a check fails. Frames of another size than the\n"
+           "standing rest frame are warnings.\n"
            "\n"
            "--from-folder writes PROJECT with every slot naming the file of DIR at the path the\n"
            "Extractor unpacks it to (Images/Normal/Blink/0.gif, ..., Sounds/open.wav; see the\n"
            "README's slot table). Slots without a file stay empty and are listed.\n";
 }
 
-int compileInBatch(const std::string& project, const std::string& output, std::ostream& messages) {
-    const StatusSink status = [&](const std::string& text, StatusIcon) {
+int compileInBatch(const std::string& project, const std::string& output, std::ostream& messages,
+                   bool terminal) {
+    bool progressShown = false;
+    const StatusSink status = [&](const std::string& text, StatusIcon icon) {
+        if (icon == StatusIcon::Progress) {
+            if (terminal) {
+                messages << '\r' << text << std::flush;
+                progressShown = true;
+            }
+            return;
+        }
+        if (std::exchange(progressShown, false))
+            messages << '\n';
         messages << text << '\n' << std::flush;
     };
 
@@ -117,7 +131,13 @@ int compileInBatch(const std::string& project, const std::string& output, std::o
     }
     if (!ModuleCompiler::compile(tree.tags(), output, inputs, *header, exe, status, [] {}))
         return 1;
-    status(msg::ExeCreated, StatusIcon::None);
+    std::error_code ec;
+    const std::filesystem::path written = std::filesystem::absolute(output, ec).lexically_normal();
+    const auto size = std::filesystem::file_size(output, ec);
+    status(msg::ExeCreated + " The buddy module is at " + (written.empty() ? output : written.string()) +
+               " (" + std::to_string(tree.count()) + " files" +
+               (ec ? "" : ", " + std::to_string(size) + " bytes") + ")",
+           StatusIcon::None);
     return 0;
 }
 

@@ -21,9 +21,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv);
 std::string usage(const std::string& command);
 
 // Compiles `project` into `output` without any window: the same checks and compiler as the
-// Compile command, the status messages going to `messages`. 0 on success, 1 on any failure;
-// nothing is written when a check fails.
-int compileInBatch(const std::string& project, const std::string& output, std::ostream& messages);
+// Compile command, the status messages going to `messages`, and last a line that names the
+// module's full path. 0 on success, 1 on any failure; nothing is written when a check fails.
+// On a `terminal` the progress is one line, written over as the files go in; elsewhere (a pipe,
+// a log file) it is left out, so the output stays short.
+int compileInBatch(const std::string& project, const std::string& output, std::ostream& messages,
+                   bool terminal = false);
 
 // Writes a project whose slots name the files of `folder`, laid out like an unpacked buddy.
 // The slots without a file are listed on `messages`. 0 when the project was written, else 1.

@@ -1,7 +1,7 @@
 #include "CompileFlow.h"
 
 #include "BuddiesFolder.h"
-#include "BuilderVersion.h"
+#include "BuddyOffer.h"
 #include "FileNames.h"
 #include "ModuleCompiler.h"
 #include "ModuleHeader.h"
@@ -13,16 +13,15 @@
 #include "platform/Dialogs.h"
 
 #include <QFileInfo>
-#include <QWidget>
 
 #include <algorithm>
 
 namespace builder {
 
 CompileFlow::CompileFlow(const SlotTree& tree, const clsEXE& exe, SlotTreeView& slotView,
-                         ProjectCommands& project, StatusPanel& status, QWidget* button)
+                         ProjectCommands& project, StatusPanel& status, std::function<void(bool)> busy)
     : tree_(tree), exe_(exe), slotView_(slotView), project_(project), status_(status),
-      compileButton_(button) {}
+      busy_(std::move(busy)) {}
 
 void CompileFlow::run() {
     // Events run between files; a second compile meanwhile would write into the same target.
@@ -69,12 +68,12 @@ void CompileFlow::run() {
         return;
     }
     compiling_ = true;
-    compileButton_->setEnabled(false);
+    busy_(true);
     // The files are the ones checked above, even if the tree changes while events run.
     const bool written = ModuleCompiler::compile(tree_.tags(), target, inputs, *header, exe_, status,
                                                  [] { platform::Clock::get().processEvents(); });
     compiling_ = false;
-    compileButton_->setEnabled(true);
+    busy_(false);
     if (!written)
         return;
     const int warnings = int(problems.size());
@@ -82,9 +81,7 @@ void CompileFlow::run() {
         status_.set("Done, " + std::to_string(warnings) +
                         (warnings == 1 ? " warning: " : " warnings, the first: ") + problems.front().line(),
                     StatusIcon::None);
-    platform::Dialogs::get().messageBox(QString::fromStdString(msg::ExeCreated),
-                                        QString::fromLatin1(ProgramTitle), platform::MessageIcon::Information,
-                                        platform::MessageButtons::Ok);
+    offerAsBuddy(display(target));
 }
 
 } // namespace builder

@@ -3,7 +3,7 @@
 #include "SlotTree.h"
 #include "clsEXE.h"
 
-class QWidget;
+#include <functional>
 
 namespace builder {
 
@@ -12,12 +12,13 @@ class SlotTreeView;
 class StatusPanel;
 
 // Compile from the window: checks every slot and marks what is wrong in the tree, asks where
-// the module goes, and writes it while the window goes on handling its events.
+// the module goes, writes it while the window goes on handling its events, and then says where it
+// went and offers to make it Mallowkin's buddy.
 class CompileFlow {
 public:
-    // `button` is the Compile button, off while a module is written.
+    // `busy` is told when a module starts and ends being written: Compile is off meanwhile.
     CompileFlow(const SlotTree& tree, const clsEXE& exe, SlotTreeView& slotView, ProjectCommands& project,
-                StatusPanel& status, QWidget* button);
+                StatusPanel& status, std::function<void(bool)> busy);
 
     void run();
 
@@ -27,7 +28,7 @@ private:
     SlotTreeView& slotView_;
     ProjectCommands& project_;
     StatusPanel& status_;
-    QWidget* compileButton_;
+    std::function<void(bool)> busy_;
     bool compiling_ = false;
 };
 

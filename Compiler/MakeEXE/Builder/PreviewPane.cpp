@@ -3,6 +3,8 @@
 #include "FileNames.h"
 #include "Twips.h"
 
+#include "platform/Sound.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -30,15 +32,20 @@ QImage withCheckerboard(const QImage& frame) {
 } // namespace
 
 PreviewPane::PreviewPane(const SlotTree& tree, QLineEdit* path, QLabel* picture, QLabel* message,
-                         QPushButton* play)
-    : tree_(tree), Text1(path), Picture2(picture), Label1(message), Play(play) {
+                         QPushButton* play, Captions captions)
+    : tree_(tree), Text1(path), Picture2(picture), Label1(message), Play(play), captions_(captions) {
     previewTimer_.onTimer([this] { nextPreviewStep(); });
 }
 
 void PreviewPane::show(int index) {
     stop();
     shownIndex_ = index;
-    Play->setEnabled(!previewSequence(tree_, index).empty());
+    const bool sound = tree_.isSound(index);
+    captions_.path->setText(sound ? QStringLiteral("Sound path:") : QStringLiteral("Picture path:"));
+    captions_.preview->setText(sound ? QStringLiteral("Sound:") : QStringLiteral("Picture:"));
+    Play->setToolTip(sound ? QStringLiteral("Listen to this slot's sound")
+                           : QStringLiteral("Play the frames of this slot's set with the buddy's timing"));
+    Play->setEnabled(sound ? !tree_.node(index).tag.empty() : !previewSequence(tree_, index).empty());
     if (tree_.hasChildren(index)) {
         Label1->setText(QStringLiteral("No type selected"));
         Label1->show();
@@ -89,8 +96,12 @@ bool PreviewPane::showPicture(int index) {
 }
 
 void PreviewPane::playOrStop() {
-    if (previewTimer_.enabled()) {
+    if (playing()) {
         stop();
+        return;
+    }
+    if (shownIndex_ > 0 && tree_.isSound(shownIndex_)) {
+        playSound();
         return;
     }
     steps_ = previewSequence(tree_, shownIndex_);
@@ -111,7 +122,38 @@ void PreviewPane::nextPreviewStep() {
     previewTimer_.setInterval(steps_[step_].waitMs);
 }
 
+void PreviewPane::playSound() {
+    const std::string& tag = tree_.node(shownIndex_).tag;
+    if (tag.empty())
+        return;
+    // As the buddies play theirs: a sound played again starts from its beginning.
+    const std::string device = "\"" + tag + "\"";
+    platform::Sound& sound = platform::Sound::get();
+    sound.sendString("close " + device);
+    if (sound.sendString("open " + device) != platform::mci::Ok ||
+        sound.sendString("play " + device) != platform::mci::Ok) {
+        sound.sendString("close " + device);
+        Label1->setText(QStringLiteral("This sound cannot be played"));
+        Label1->show();
+        return;
+    }
+    soundDevice_ = device;
+    Play->setText(QStringLiteral("&Stop"));
+}
+
+void PreviewPane::stopSound() {
+    platform::Sound& sound = platform::Sound::get();
+    sound.sendString("stop " + soundDevice_);
+    sound.sendString("close " + soundDevice_);
+    soundDevice_.clear();
+    Play->setText(QStringLiteral("&Play"));
+}
+
 void PreviewPane::stop() {
+    if (!soundDevice_.empty()) {
+        stopSound();
+        return;
+    }
     if (!previewTimer_.enabled())
         return;
     previewTimer_.setEnabled(false);

@@ -17,12 +17,19 @@ class QPushButton;
 namespace builder {
 
 // The selected slot's side of the window: the path of its file, its picture or why there is
-// none, and Play, which runs the set the slot belongs to with the buddy's timing.
+// none, and Play, which runs the set the slot belongs to with the buddy's timing, or plays the
+// slot's sound through the sound service the buddies use.
 class PreviewPane {
 public:
+    // The captions over the path box and over the preview, which name a picture or a sound.
+    struct Captions {
+        QLabel* path;
+        QLabel* preview;
+    };
     // `path` is the path box, `picture` the preview, `message` the line over the preview that
     // says why there is no picture, `play` the Play button.
-    PreviewPane(const SlotTree& tree, QLineEdit* path, QLabel* picture, QLabel* message, QPushButton* play);
+    PreviewPane(const SlotTree& tree, QLineEdit* path, QLabel* picture, QLabel* message, QPushButton* play,
+                Captions captions);
 
     // Shows node `index` (1-based) as the selected one.
     void show(int index);
@@ -30,11 +37,11 @@ public:
     void showPath(const QString& path);
     // Empties the path box and the preview, as a new project starts.
     void reset();
-    // Plays, or stops, the set of the selected slot.
+    // Plays, or stops, the set or the sound of the selected slot.
     void playOrStop();
-    // Stops a play, back to the selected slot.
+    // Stops a play or a sound, back to the selected slot.
     void stop();
-    bool playing() const { return previewTimer_.enabled(); }
+    bool playing() const { return previewTimer_.enabled() || !soundDevice_.empty(); }
     // The slot whose picture the preview shows, 0 for none.
     int shownSlot() const { return previewSlot_; }
     // Keeps the message centred across the preview, as its size changes.
@@ -45,17 +52,22 @@ private:
     // Shows slot `index`'s picture; false, with the reason shown, when it has none.
     bool showPicture(int index);
     void nextPreviewStep();
+    void playSound();
+    void stopSound();
 
     const SlotTree& tree_;
     QLineEdit* Text1;
     QLabel* Picture2;
     QLabel* Label1;
     QPushButton* Play;
+    Captions captions_;
     int shownIndex_ = 0;
     int previewSlot_ = 0;
     std::vector<PreviewStep> steps_;
     std::size_t step_ = 0;
     platform::Timer previewTimer_{0, false, std::string()};
+    // The quoted device of the sound playing, empty when none is.
+    std::string soundDevice_;
 };
 
 } // namespace builder

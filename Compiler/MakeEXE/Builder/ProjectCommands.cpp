@@ -51,12 +51,8 @@ void ProjectCommands::browse() {
         return;
     }
     // Sound slots offer the sounds the buddy plays.
-    int root = index;
-    while (tree_.node(root).parent)
-        root = tree_.node(root).parent;
-    const QString filter = tree_.node(root).key == "Sounds"
-                               ? QStringLiteral("Sound files (Wav, Mp3) |*.wav;*.mp3")
-                               : QStringLiteral("Image files (Gif) |*.gif");
+    const QString filter = tree_.isSound(index) ? QStringLiteral("Sound files (Wav, Mp3) |*.wav;*.mp3")
+                                                : QStringLiteral("Image files (Gif) |*.gif");
     const auto chosen =
         platform::Dialogs::get().openFile({QStringLiteral("Find image"), filter, startFolder()});
     if (!chosen)
@@ -64,10 +60,10 @@ void ProjectCommands::browse() {
     remember(*chosen);
     preview_.showPath(*chosen);
     tree_.node(index).tag = native(*chosen);
-    modified_ = true;
     // The slot's mark was about its former file.
     slotView_.unmark(index);
     preview_.show(index);
+    setState(projectFile_, true);
 }
 
 void ProjectCommands::newProject() {
@@ -78,11 +74,24 @@ void ProjectCommands::newProject() {
     preview_.reset();
     tree_.clearTags();
     slotView_.mark({});
-    projectFile_.clear();
-    modified_ = false;
+    setState({}, false);
+}
+
+void ProjectCommands::setState(std::string projectFile, bool modified) {
+    projectFile_ = std::move(projectFile);
+    modified_ = modified;
+    if (onChange_)
+        onChange_();
 }
 
 void ProjectCommands::save() {
+    if (projectFile_.empty())
+        saveAs();
+    else
+        writeTo(projectFile_);
+}
+
+void ProjectCommands::saveAs() {
     const auto chosen = platform::Dialogs::get().saveFile(
         {QStringLiteral("Find image"), QStringLiteral("Un compiled buddies (MKu) |*.MKu"),
          projectFile_.empty() ? startFolder() : display(projectFile_)});
@@ -92,13 +101,16 @@ void ProjectCommands::save() {
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".MKu");
     remember(name);
-    const std::string path = native(name);
+    writeTo(native(name));
+}
+
+void ProjectCommands::writeTo(const std::string& path) {
     if (!saveProject(exe_, path, tree_)) {
         status_.set(msg::cannotWrite(path), StatusIcon::Failed);
         return;
     }
-    projectFile_ = path;
-    modified_ = false;
+    setState(path, false);
+    recent_.add(display(path));
     status_.set(msg::FileSaved, StatusIcon::Saved);
 }
 
@@ -119,10 +131,23 @@ void ProjectCommands::openFile(const QString& path) {
         return;
     }
     remember(path);
-    projectFile_ = native(path);
     slotView_.mark({});
-    modified_ = false;
+    setState(native(path), false);
+    recent_.add(path);
     status_.set(msg::FileLoaded, StatusIcon::Loaded);
+}
+
+void ProjectCommands::openRecent(const QString& path) {
+    if (!askToSave())
+        return;
+    if (!QFileInfo(path).isFile()) {
+        status_.set(msg::cannotRead(native(path)), StatusIcon::Failed);
+        recent_.remove(path);
+        if (onChange_)
+            onChange_(); // the list the menu shows is shorter now
+        return;
+    }
+    openFile(path);
 }
 
 } // namespace builder

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "RecentProjects.h"
 #include "SlotTree.h"
 #include "clsEXE.h"
 
 #include <QString>
+#include <functional>
 #include <string>
 
 namespace builder {
@@ -12,19 +14,30 @@ class PreviewPane;
 class SlotTreeView;
 class StatusPanel;
 
-// New, Open and Save, and Browse, which gives the selected slot its file: the project file,
-// whether the project has changes that are not saved, and where the file dialogs open.
+// New, Open, Save and Save As, and Browse, which gives the selected slot its file: the project
+// file, whether the project has changes that are not saved, where the file dialogs open, and the
+// projects opened and saved last.
 class ProjectCommands {
 public:
     ProjectCommands(SlotTree& tree, clsEXE& exe, SlotTreeView& slotView, PreviewPane& preview,
                     StatusPanel& status);
 
+    // Called whenever the project's file or its unsaved state changes.
+    void onChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+
     void newProject();
+    // Writes the project into its file; a project without one asks for it, as Save As does.
     void save();
+    // Asks where the project goes, proposing its own file, and writes it there.
+    void saveAs();
     // Asks for a project and opens it.
     void open();
     // Opens the project at `path`, as Open does once the file is chosen.
     void openFile(const QString& path);
+    // Opens a project of the recent list, asking about unsaved changes first. One that is gone
+    // is said so and leaves the list.
+    void openRecent(const QString& path);
+    RecentProjects& recent() { return recent_; }
     void browse();
     // Asks about unsaved changes: true to go on (saved or discarded), false to stop.
     bool askToSave();
@@ -37,6 +50,9 @@ public:
     void remember(const QString& chosen);
 
 private:
+    void setState(std::string projectFile, bool modified);
+    void writeTo(const std::string& path);
+
     SlotTree& tree_;
     clsEXE& exe_;
     SlotTreeView& slotView_;
@@ -45,6 +61,8 @@ private:
     std::string projectFile_;
     QString lastFolder_;
     bool modified_ = false;
+    RecentProjects recent_;
+    std::function<void()> onChange_;
 };
 
 } // namespace builder

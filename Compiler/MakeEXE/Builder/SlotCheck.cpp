@@ -22,13 +22,6 @@ std::string sizeText(const QSize& s) {
     return std::to_string(s.width()) + "x" + std::to_string(s.height());
 }
 
-// The root a node hangs from: 1 (Sounds) or 2 (Images) in the standard tree.
-int rootOf(const SlotTree& tree, int index) {
-    while (tree.node(index).parent)
-        index = tree.node(index).parent;
-    return index;
-}
-
 // The sets of frames the buddy window shows in turn: blink and breathe, standing and sitting,
 // the walk both ways, and the fly-in, clock and sleep pictures. The garden's flowers stand
 // apart and may have any size.
@@ -68,6 +61,18 @@ std::string placeOf(const SlotTree& tree, int index) {
     return place;
 }
 
+std::string fileFault(const SlotTree& tree, int index) {
+    const std::string& tag = tree.node(index).tag;
+    if (tag.empty())
+        return tree.hasChildren(index) ? std::string() : "has no file";
+    struct stat st {};
+    if (::stat(tag.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return "is not a regular file";
+    if (!FileExists(tag))
+        return "is missing, moved or deleted";
+    return {};
+}
+
 std::vector<SlotProblem> checkSlots(const SlotTree& tree) {
     std::vector<SlotProblem> problems;
     auto report = [&](int i, std::string what, bool warning = false) {
@@ -81,24 +86,13 @@ std::vector<SlotProblem> checkSlots(const SlotTree& tree) {
 
     for (int i = 1; i <= tree.count(); ++i) {
         const std::string& tag = tree.node(i).tag;
-        const bool category = tree.hasChildren(i);
-        if (tag.empty()) {
-            if (!category)
-                report(i, "has no file");
+        if (std::string fault = fileFault(tree, i); !fault.empty()) {
+            report(i, std::move(fault));
             continue;
         }
-        struct stat st {};
-        if (::stat(tag.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            report(i, "is not a regular file");
-            continue;
-        }
-        if (!FileExists(tag)) {
-            report(i, "is missing, moved or deleted");
-            continue;
-        }
-        if (category)
-            continue; // carried along as it is, never unpacked
-        const std::string rootKey = tree.node(rootOf(tree, i)).key;
+        if (tag.empty() || tree.hasChildren(i))
+            continue; // a category's file is carried along as it is, never unpacked
+        const std::string rootKey = tree.node(tree.rootOf(i)).key;
         std::string why;
         if (rootKey == "Images") {
             const auto size = gifSize(tag, why);

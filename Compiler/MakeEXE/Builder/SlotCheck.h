@@ -24,6 +24,11 @@ struct SlotProblem {
 // The slot's place in the tree, its texts from the root down joined by " › ".
 std::string placeOf(const SlotTree& tree, int index);
 
+// What is wrong with slot `index`'s file at a glance, without reading it: "has no file" (for a
+// slot that needs one), "is not a regular file" or "is missing, moved or deleted"; empty when the
+// file is there, or when a category has none.
+std::string fileFault(const SlotTree& tree, int index);
+
 // Looks at every slot and lists everything wrong, in index order: each slot that needs a file
 // has one; each file exists as a plain file; each picture slot decodes as a GIF, the format the
 // buddy window shows; each sound slot decodes with the library the buddy plays sounds with; and

@@ -50,6 +50,12 @@ int SlotTree::find(const std::string& key) const {
     return 0;
 }
 
+int SlotTree::rootOf(int index) const {
+    while (node(index).parent)
+        index = node(index).parent;
+    return index;
+}
+
 int SlotTree::add(const std::string& key, const std::string& parentKey, const std::string& text) {
     if (!key.empty() && find(key))
         throw std::invalid_argument("slot key used twice: " + key);

@@ -29,6 +29,10 @@ public:
     bool hasChildren(int index) const { return !node(index).children.empty(); }
     // The index of the node with this key, 0 when there is none.
     int find(const std::string& key) const;
+    // The root node `index` hangs from (itself for a root).
+    int rootOf(int index) const;
+    // Whether node `index` is one of the sounds: it hangs from the root with key "Sounds".
+    bool isSound(int index) const { return node(rootOf(index)).key == "Sounds"; }
 
     // Adds a node under the node with key parentKey (a root for an empty parentKey); returns its index.
     int add(const std::string& key, const std::string& parentKey, const std::string& text);

@@ -1,20 +1,24 @@
 #include "frmMain.h"
 
 #include "BuilderIcons.h"
+#include "BuilderSettings.h"
 #include "FileExists.h"
 #include "FileNames.h"
 #include "FrmAbout.h"
 #include "Twips.h"
 #include "chameleonButton.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -39,21 +43,28 @@ const QColor PreviewGreen(0, 255, 0);
 frmMain::frmMain(QWidget* parent)
     : QWidget(parent), exe_(std::make_unique<clsEXE>()), tree_(builder::SlotTree::standard()) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Mallowkin buddy maker"));
     setWindowIcon(builder::appIcon());
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
-    // The designed size to start with; the window grows and maximises, and the tree and the
-    // preview take the room.
-    resize(ClientWidth, ClientHeight);
 
     buildControls();
     slotView_ = std::make_unique<builder::SlotTreeView>(TreeView1);
-    preview_ = std::make_unique<builder::PreviewPane>(tree_, Text1, Picture2, Label1, Play);
+    preview_ = std::make_unique<builder::PreviewPane>(tree_, Text1, Picture2, Label1, Play,
+                                                      builder::PreviewPane::Captions{Label2, Label3});
     project_ = std::make_unique<builder::ProjectCommands>(tree_, *exe_, *slotView_, *preview_, *status_);
-    compile_ =
-        std::make_unique<builder::CompileFlow>(tree_, *exe_, *slotView_, *project_, *status_, compileButton_);
+    buildMenu();
+    // The designed size below the menu bar to start with; the window grows and maximises, and the
+    // tree and the preview take the room.
+    resize(ClientWidth, ClientHeight + menu_->bar()->sizeHint().height());
+    compile_ = std::make_unique<builder::CompileFlow>(tree_, *exe_, *slotView_, *project_, *status_,
+                                                      [this](bool busy) {
+                                                          compileButton_->setEnabled(!busy);
+                                                          menu_->compileAction()->setEnabled(!busy);
+                                                      });
+    project_->onChange([this] { showTitle(); });
+    showTitle();
+    builder::restoreWindowPlace(*this);
     // The items come last: selecting one reaches the parts above.
     slotView_->load(tree_);
     qApp->installEventFilter(this);
@@ -72,6 +83,30 @@ chameleonButton* frmMain::toolButton(const QIcon& icon, const QString& name, int
     b->setGeometry(px(leftTwips), (Picture1->height() - px(255)) / 2, px(255), px(255));
     b->setIconSize(QSize(IconSize - 2, IconSize - 2));
     return b;
+}
+
+void frmMain::buildMenu() {
+    builder::BuilderMenuBar::Commands commands;
+    commands.newProject = [this] { NewClick(); };
+    commands.open = [this] { OpenClick(); };
+    commands.openRecent = [this](const QString& path) { project_->openRecent(path); };
+    commands.save = [this] { SaveClick(); };
+    commands.saveAs = [this] { SaveAsClick(); };
+    commands.compile = [this] { CompileClick(); };
+    commands.quit = [this] { close(); };
+    commands.about = [this] { AboutClick(); };
+    menu_ = std::make_unique<builder::BuilderMenuBar>(this, project_->recent(), std::move(commands));
+    layout()->setMenuBar(menu_->bar());
+}
+
+void frmMain::showTitle() {
+    const std::string& file = project_->file();
+    QString name =
+        file.empty() ? QStringLiteral("Untitled") : QFileInfo(builder::display(file)).completeBaseName();
+    // A name of the user's may hold the mark's own placeholder; doubled, it shows as written.
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(name + QStringLiteral("[*] \u2014 Builder"));
+    setWindowModified(project_->modified());
 }
 
 void frmMain::buildControls() {
@@ -121,9 +156,9 @@ void frmMain::buildControls() {
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* clicked) { NodeClick(indexOf(clicked)); });
 
-    auto* label2 = new QLabel(QStringLiteral("Picture path:"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
-    body->addWidget(label2, 0, 1, 1, 2);
+    Label2 = new QLabel(QStringLiteral("Picture path:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    body->addWidget(Label2, 0, 1, 1, 2);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFixedHeight(px(285));
@@ -139,9 +174,9 @@ void frmMain::buildControls() {
     body->addWidget(browse, 1, 2);
 
     auto* pictureRow = new QHBoxLayout;
-    auto* label3 = new QLabel(QStringLiteral("Picture:"), this);
-    label3->setObjectName(QStringLiteral("Label3"));
-    pictureRow->addWidget(label3);
+    Label3 = new QLabel(QStringLiteral("Picture:"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    pictureRow->addWidget(Label3);
     pictureRow->addStretch(1);
     // Plays the set the selected slot belongs to, as the buddy will.
     Play = new QPushButton(QStringLiteral("&Play"), this);
@@ -200,6 +235,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     preview_->stop();
+    builder::saveWindowPlace(*this);
     event->accept();
 }
 
@@ -211,6 +247,9 @@ void frmMain::AboutClick() {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Picture2 && event->type() == QEvent::Resize)
         preview_->placeMessage();
+    // The marks' text colours are chosen for the tree's base, light or dark.
+    if (watched == TreeView1 && event->type() == QEvent::PaletteChange && slotView_)
+        slotView_->refresh();
     // Every key event of the program reaches its window first, and only once there, whichever
     // widget then takes it.
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
@@ -226,8 +265,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMain::changeEvent(QEvent* event) {
-    // The lock keys may have changed while another window had the keyboard.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    // The lock keys may have changed while another window had the keyboard, and the slots'
+    // files may have come or gone.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         status_->refresh();
+        slotView_->refresh();
+    }
     QWidget::changeEvent(event);
 }

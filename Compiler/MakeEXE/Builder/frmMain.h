@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuilderMenuBar.h"
 #include "CompileFlow.h"
 #include "PreviewPane.h"
 #include "ProjectCommands.h"
@@ -22,10 +23,12 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class chameleonButton;
 
-// The buddy maker's main window: the slot tree, the file of the selected slot and its preview,
-// the tool strip with New, Save, Open, Compile and About, and the status bar. The window builds
-// the controls and takes their events; the work is done by the parts it owns: the slot tree
-// view, the preview, the project commands, the compile flow and the status panel.
+// The buddy maker's main window: the menu bar, the slot tree, the file of the selected slot and
+// its preview, the tool strip with New, Save, Open, Compile and About, and the status bar. The
+// window builds the controls and takes their events; the work is done by the parts it owns: the
+// menu bar, the slot tree view, the preview, the project commands, the compile flow and the
+// status panel. Its title names the project and marks unsaved changes; its size and place are
+// kept from one run to the next.
 class frmMain : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +38,7 @@ public:
     // The commands, as the buttons and the tree run them.
     void NewClick() { project_->newProject(); }
     void SaveClick() { project_->save(); }
+    void SaveAsClick() { project_->saveAs(); }
     void OpenClick() { project_->open(); }
     // Opens the project at `path`, as Open does once the file is chosen.
     void openProjectFile(const QString& path) { project_->openFile(path); }
@@ -59,6 +63,8 @@ public:
     int previewSlot() const { return preview_->shownSlot(); }
     bool playing() const { return preview_->playing(); }
     bool modified() const { return project_->modified(); }
+    // The state the tree shows slot `index` in.
+    builder::SlotState slotState(int index) const { return slotView_->stateOf(index); }
     // The problem the last check found with slot `index` (an error before a warning), or null.
     const builder::SlotProblem* slotMark(int index) const { return slotView_->markOf(index); }
 
@@ -69,6 +75,9 @@ protected:
 
 private:
     void buildControls();
+    void buildMenu();
+    // "NAME[*] — Builder": the project file's name, "Untitled" for a new one.
+    void showTitle();
     chameleonButton* toolButton(const QIcon& icon, const QString& name, int leftTwips);
 
     std::unique_ptr<clsEXE> exe_;
@@ -80,8 +89,11 @@ private:
     QLineEdit* Text1 = nullptr;
     QLabel* Picture2 = nullptr;
     QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
     QPushButton* Play = nullptr;
 
+    std::unique_ptr<builder::BuilderMenuBar> menu_;
     std::unique_ptr<builder::StatusPanel> status_;
     std::unique_ptr<builder::SlotTreeView> slotView_;
     std::unique_ptr<builder::PreviewPane> preview_;

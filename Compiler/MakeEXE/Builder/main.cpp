@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <iostream>
+#include <unistd.h>
 
 int main(int argc, char* argv[]) {
     const std::string command = platform::commandName("Builder");
@@ -24,7 +25,8 @@ int main(int argc, char* argv[]) {
         std::cerr << command << ": " << line.error << "\n\n" << builder::usage(command);
         return 1;
     case builder::CommandLine::Mode::Compile:
-        return builder::compileInBatch(line.project, line.output, std::cerr);
+        // Progress is written over in place only where someone watches it.
+        return builder::compileInBatch(line.project, line.output, std::cerr, ::isatty(STDERR_FILENO) == 1);
     case builder::CommandLine::Mode::FromFolder:
         return builder::projectFromFolderInBatch(line.folder, line.output, std::cerr);
     case builder::CommandLine::Mode::Windows:

@@ -86,8 +86,11 @@ TEST(BatchMode, CompilesAProjectWithoutADisplay) {
 
     const ProgramRun r = builder({"--compile", "b.MKu", "--output", "out/b.exe"}, dir.path().string());
     EXPECT_EQ(r.exitCode, 0) << r.errors;
-    EXPECT_EQ(r.errors.find("Checking images\n"), 0u);
-    EXPECT_NE(r.errors.find("72 / 72 files done\nDone\n"), std::string::npos);
+    // On a pipe: no progress, and a last line that names the module's full path.
+    const std::string at = std::filesystem::canonical(dir.path()).string();
+    const std::size_t size = 35u + 72 * 5 + 14 * fixtures::wav().size() + 42 * fixtures::gif(6, 4).size();
+    EXPECT_EQ(r.errors, "Checking images\nDone\nEXE created! The buddy module is at " + at +
+                            "/out/b.exe (72 files, " + std::to_string(size) + " bytes)\n");
     const std::string module = dir.read("out/b.exe");
     const std::size_t gif = fixtures::gif(6, 4).size(), wav = fixtures::wav().size();
     EXPECT_EQ(module.size(), 35u + 72 * 5 + 14 * wav + 42 * gif);

@@ -1,21 +1,10 @@
 #include "frmMain.h"
 #include "BuddiesFolder.h"
 #include "FrmAbout.h"
-#include "MediaFixtures.h"
+#include "WindowFixture.h"
 
-#include "platform/fake/FakePlatform.h"
-#include "platform/tests/TempFolder.h"
-
-#include <QApplication>
-#include <QImage>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPixmap>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -25,58 +14,6 @@ using platform::MessageButtons;
 using platform::MessageIcon;
 
 namespace {
-
-// One application for every test; listing the tests needs no display either.
-QApplication& application() {
-    static int argc = 1;
-    static char arg0[] = "builder_window_tests";
-    static char* argv[] = {arg0, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: tearing Qt down among the other static objects at exit crashes.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-const QApplication& app = application();
-
-class FrmMainTest : public ::testing::Test {
-protected:
-    platform::fake::FakePlatform fakes;
-    TempFolder dir;
-    frmMain window;
-
-    QTreeWidget* tree() { return window.findChild<QTreeWidget*>(QStringLiteral("TreeView1")); }
-    QLabel* label1() { return window.findChild<QLabel*>(QStringLiteral("Label1")); }
-    QLabel* preview() { return window.findChild<QLabel*>(QStringLiteral("Picture2")); }
-    QString text1() { return window.findChild<QLineEdit*>(QStringLiteral("Text1"))->text(); }
-    bool previewShown() { return !preview()->pixmap().isNull(); }
-
-    void select(int index) {
-        tree()->setCurrentItem(window.item(index));
-        window.item(index)->setSelected(true);
-    }
-    void click(const char* button) {
-        QTest::mouseClick(window.findChild<QWidget*>(QLatin1String(button)), Qt::LeftButton);
-    }
-    void assign(int index, const std::string& path) {
-        select(index);
-        fakes.dialogs.chooseFile(QString::fromStdString(path));
-        click("Browse");
-    }
-    std::string gif(const std::string& name, int w = 12, int h = 8) {
-        dir.write(name, fixtures::gif(w, h));
-        return dir.file(name);
-    }
-    // Every leaf gets a file; the categories stay empty, as the window leaves them.
-    void assignEveryLeaf() {
-        const std::string picture = gif("frame.gif");
-        dir.write("sound.wav", fixtures::wav());
-        for (int i = 1; i <= window.tree().count(); ++i)
-            if (!window.tree().hasChildren(i))
-                assign(i, i < 20 ? dir.file("sound.wav") : picture);
-    }
-    const platform::fake::FakeDialogs::Shown& lastShown() { return fakes.dialogs.shown.back(); }
-};
 
 TEST_F(FrmMainTest, TheTreeShowsTheSlotsInTheirDisplayOrder) {
     EXPECT_EQ(tree()->topLevelItemCount(), 2);
@@ -259,13 +196,15 @@ TEST_F(FrmMainTest, SaveAndOpenGoThroughTheirDialogs) {
     EXPECT_EQ(window.panelText(), "File loaded successfully");
     EXPECT_EQ(window.panelIcon(), StatusIcon::Loaded);
 
-    // Dialogs open in the project's folder now; Save proposes the project's own file.
+    // Dialogs open in the project's folder now; Save As proposes the project's own file.
     std::filesystem::create_directory(dir.file("elsewhere"));
     assign(41, dir.file("elsewhere/other.gif"));
     EXPECT_EQ(lastShown().fileName, dir.path().c_str());
     fakes.dialogs.chooseFile(std::nullopt);
-    click("Save");
+    window.SaveAsClick();
+    EXPECT_EQ(lastShown().kind, "save");
     EXPECT_EQ(lastShown().fileName.toStdString(), dir.file("b.MKu"));
+    EXPECT_TRUE(window.modified()) << "a cancelled Save As writes nothing";
 
     // Cancelled dialogs change and write nothing.
     const std::string saved = dir.read("b.MKu");
@@ -280,7 +219,7 @@ TEST_F(FrmMainTest, SaveAndOpenGoThroughTheirDialogs) {
     std::filesystem::create_directory(dir.file("taken.MKu"));
     for (const std::string& place : {dir.file("nowhere/b.MKu"), dir.file("taken.MKu")}) {
         fakes.dialogs.chooseFile(QString::fromStdString(place));
-        click("Save");
+        window.SaveAsClick();
         EXPECT_EQ(window.panelText().toStdString(), "Failed to write file: " + place);
         EXPECT_EQ(window.panelIcon(), StatusIcon::Failed);
         EXPECT_TRUE(window.modified());
@@ -317,10 +256,10 @@ TEST_F(FrmMainTest, CompileNamesTheFirstProblemCountsTheOthersAndMarksTheSlots) 
     EXPECT_NE(window.item(29)->foreground(0).color(), window.item(31)->foreground(0).color());
     EXPECT_TRUE(window.item(60)->parent()->isExpanded()) << "a marked slot is shown";
 
-    // A new file for a slot clears its mark.
+    // A new file for a slot clears its mark: the slot shows its file instead.
     assign(31, gif("frame.gif"));
     EXPECT_EQ(window.slotMark(31), nullptr);
-    EXPECT_TRUE(window.item(31)->toolTip(0).isEmpty());
+    EXPECT_EQ(window.item(31)->toolTip(0).toStdString(), "File: " + dir.file("frame.gif"));
 }
 
 TEST_F(FrmMainTest, CompileWritesTheModuleAndSaysSo) {
@@ -348,7 +287,13 @@ TEST_F(FrmMainTest, CompileWritesTheModuleAndSaysSo) {
     EXPECT_GE(passes, 72);
     EXPECT_EQ(window.panelText(), "Done");
     EXPECT_EQ(window.panelIcon(), StatusIcon::None);
-    EXPECT_EQ(lastShown().text, "EXE created!");
+    // The spec's words first, then where the module is and what it can become.
+    EXPECT_TRUE(lastShown().text.startsWith(QLatin1String("EXE created!\n\n")))
+        << lastShown().text.toStdString();
+    EXPECT_TRUE(lastShown().text.contains(QLatin1Char('\n') + QString::fromStdString(dir.file("buddy.exe")) +
+                                          QLatin1Char('\n')))
+        << "the module's full path, on a line of its own";
+    EXPECT_EQ(lastShown().buttons, MessageButtons::YesNo);
     EXPECT_EQ(lastShown().icon, MessageIcon::Information);
     const std::string module = dir.read("buddy.exe"); // the extension is added
     EXPECT_EQ(module.substr(0, 35), std::string("Mallowkin Buddy File\r\n\0\0\x08\x00\x07\x00[Start]", 35));

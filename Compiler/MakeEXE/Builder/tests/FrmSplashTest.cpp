@@ -62,7 +62,7 @@ TEST(FrmSplash, FadesInAndOutThenHandsOverToTheMainWindow) {
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(splash.isVisible());
-    EXPECT_EQ(window->windowTitle(), "Mallowkin buddy maker");
+    EXPECT_EQ(window->windowTitle(), "Untitled[*] \u2014 Builder");
     qInstallMessageHandler(previous);
 }
 

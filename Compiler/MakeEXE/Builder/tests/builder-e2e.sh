@@ -14,7 +14,7 @@ pid=$!
 pids+=("$pid")
 
 # The splash takes about 4.6 s before the main window opens.
-win_of() { xdotool search --onlyvisible --name '^Mallowkin buddy maker$' | head -1; }
+win_of() { xdotool search --onlyvisible --name '^Ravenelle — Builder$' | head -1; }
 shown() { [ -n "$(win_of)" ]; }
 wait_for 300 shown || { echo "the main window never showed"; cat "$work/builder.log"; exit 1; }
 win=$(win_of)

@@ -1,0 +1,96 @@
+#include "BuddyOffer.h"
+
+#include "BuddiesFolder.h"
+#include "BuilderVersion.h"
+#include "StatusMessages.h"
+
+#include "platform/Dialogs.h"
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace builder {
+
+namespace {
+
+platform::MessageAnswer tell(const QString& text, platform::MessageIcon icon,
+                             platform::MessageButtons buttons = platform::MessageButtons::Ok) {
+    return platform::Dialogs::get().messageBox(text, QString::fromLatin1(ProgramTitle), icon, buttons);
+}
+
+bool sameContent(const QString& a, const QString& b) {
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    return fa.readAll() == fb.readAll();
+}
+
+// Puts `module` into `folder` as `name`, never over another file. An empty text when it is
+// there, else why not.
+QString copyInto(const QString& module, const QString& folder, const QString& name) {
+    const QString target = folder + QLatin1Char('/') + name;
+    const QFileInfo there(target);
+    if (there.exists() || there.isSymLink()) {
+        if (there.isFile() && !there.isSymLink() && sameContent(module, target))
+            return {};
+        return QStringLiteral("A buddy module named %1 is already in Mallowkin's Buddies folder:\n%2\n\n"
+                              "Nothing was copied. Compile this buddy under another name to use it.")
+            .arg(name, target);
+    }
+    QDir().mkpath(folder);
+    QFile source(module);
+    // The copy is made under a passing name and renamed into place, and fails if the name was
+    // taken meanwhile: a half copy or a file overwritten are both ruled out.
+    if (!source.copy(target))
+        return QStringLiteral("The module could not be copied to %1:\n%2").arg(target, source.errorString());
+    return {};
+}
+
+} // namespace
+
+void offerAsBuddy(const QString& module) {
+    const QFileInfo info(module);
+    const QString path = info.absoluteFilePath();
+    const QString folder = buddiesFolder();
+    const QString folderReal = QFileInfo(folder).canonicalFilePath();
+    const bool inBuddies =
+        !folderReal.isEmpty() && QFileInfo(info.absolutePath()).canonicalFilePath() == folderReal;
+    const QString name = info.fileName();
+
+    QString text = QString::fromStdString(msg::ExeCreated) + QStringLiteral("\n\nThe buddy module is at:\n") +
+                   path + QStringLiteral("\n\n");
+    text += inBuddies ? QStringLiteral("Make it Mallowkin's buddy?")
+                      : QStringLiteral("Mallowkin only shows buddies from its Buddies folder:\n%1\n\n"
+                                       "Copy the module there and make it Mallowkin's buddy?")
+                            .arg(folder);
+    if (tell(text, platform::MessageIcon::Information, platform::MessageButtons::YesNo) !=
+        platform::MessageAnswer::Yes)
+        return;
+
+    if (!inBuddies) {
+        if (const QString why = copyInto(path, folder, name); !why.isEmpty()) {
+            tell(why + QStringLiteral("\n\nMallowkin's buddy stays as it was."),
+                 platform::MessageIcon::Exclamation);
+            return;
+        }
+    }
+    try {
+        platform::SettingsStore::get().write(MallowkinApp, BuddySection, BuddyKey, name);
+    } catch (const std::exception& e) {
+        tell(QStringLiteral(
+                 "Mallowkin's settings could not be changed:\n%1\n\nMallowkin's buddy stays as it was.")
+                 .arg(QString::fromStdString(e.what())),
+             platform::MessageIcon::Exclamation);
+        return;
+    }
+    tell(QStringLiteral("%1 is now Mallowkin's buddy. Mallowkin shows it from its next start; a Mallowkin "
+                        "that is running now changes to it through Change Buddy.")
+             .arg(name),
+         platform::MessageIcon::Information);
+}
+
+} // namespace builder

@@ -3,6 +3,7 @@
 #include "Conversions.h"
 #include "FrmMain.h"
 #include "MdlMain.h"
+#include "NightHours.h"
 
 #include "SComboBox.h"
 #include "XPButton.h"
@@ -233,16 +234,15 @@ void FrmSettings::Form_Load() {
     guarded([&] { setCheckValue(Check7, BoolToCheck(CBool(setting("Misc", "GardenEnabled", False)))); });
     guarded([&] { setCheckValue(Check8, BoolToCheck(CBool(setting("Misc", "WindowMon", False)))); });
     guarded([this] {
-        QStringList hours;
-        for (const char* half : {" AM", " PM"}) {
-            for (int hour = 1; hour <= 12; ++hour)
-                hours << QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + QLatin1String(half);
-        }
+        const QStringList hours = hourLabels();
         for (SComboBox* combo : {Combo1, Combo2}) {
             for (const QString& label : hours)
                 combo->AddItem(label);
         }
     });
+    // The hours chosen before; a list whose stored text is no label stays empty.
+    for (auto [combo, key] : {std::pair{Combo1, "SleepTime"}, {Combo2, "WakeTime"}})
+        guarded([&] { combo->setCurrentIndex(hourLabels().indexOf(setting("Misc", key, QString()))); });
     chameleonButton1->setFocus();
 }
 
@@ -284,6 +284,15 @@ void FrmSettings::Apply() {
     MdlMain::ApplyFloat(CheckToBool(checkValue(Check3)));
     MdlMain::ApplyFlyIn(CheckToBool(checkValue(Check4)));
     MdlMain::SoundOn = CheckToBool(checkValue(Check5));
+    // Only a changed choice goes through the applier: "Custom..." is not offered, so that is
+    // "Chime" chosen where the settings had it off.
+    bool chimeStored = false;
+    guarded([&] { chimeStored = CBool(setting("Sound", "Chime", QStringLiteral("True"))); });
+    if (Option1->isChecked() != chimeStored)
+        MdlMain::ApplyChime(Option1->isChecked());
+    saveSetting(QStringLiteral("Misc"), QStringLiteral("SleepTime"), Combo1->Text());
+    saveSetting(QStringLiteral("Misc"), QStringLiteral("WakeTime"), Combo2->Text());
+    MdlMain::NightTime = NightHours::fromLabels(Combo1->Text(), Combo2->Text(), {}, {});
     ApplyGarden(CheckToBool(checkValue(Check7)));
     ApplyWindowMon(CheckToBool(checkValue(Check8)));
     // The entry is the system's business: a refusal, or a missing entry to remove, is ignored.

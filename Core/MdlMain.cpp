@@ -105,6 +105,7 @@ void resetForTests() {
     ShutDownDelay = 0;
     BuddyWords.clear();
     Asleep = false;
+    NightTime = {};
     Animating = false;
     ShuttingDown = false;
     internal::fallBackToDefaultBuddy = false;

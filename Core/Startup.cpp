@@ -3,8 +3,8 @@
 
 #include "Conversions.h"
 #include "DescriptionBounds.h"
-#include "FrmMain.h"
 #include "FrameCache.h"
+#include "FrmMain.h"
 
 #include "ClsIniFile.h"
 #include "platform/Clock.h"
@@ -69,6 +69,8 @@ void showBuddy(const QString& module, const BuddyLook& look) {
     DockActive = CBool(setting("Dock", "Active", "False"));
     ShutDownDelay = look.shutDownDelay;
     ApplyChime(CBool(setting("Sound", "Chime", "True")));
+    NightTime = NightHours::fromLabels(setting("Misc", "SleepTime", ""), setting("Misc", "WakeTime", ""),
+                                       QStringLiteral("Misc/SleepTime"), QStringLiteral("Misc/WakeTime"));
     BuddyWords = look.words;
 
     frm.lbl_title->resize(frm.lbl_title->width(), frm.height());

@@ -18,7 +18,7 @@ namespace mallowkin::MdlMain {
 
 namespace internal {
 
-bool fallBackToDefaultBuddy = false;
+QString fallBackFrom;
 bool reportShowing = false;
 std::optional<UnpackRun> unpackAhead;
 
@@ -108,7 +108,7 @@ void resetForTests() {
     NightTime = {};
     Animating = false;
     ShuttingDown = false;
-    internal::fallBackToDefaultBuddy = false;
+    internal::fallBackFrom.clear();
     internal::reportShowing = false;
     internal::unpackAhead.reset();
     showContextMenu = nullptr;

@@ -3,7 +3,8 @@
 # right click on the buddy opens the menu, "Options", "About" and "Change Buddy" open their
 # windows, and a screenshot of each shows its skin with the desktop showing through wherever
 # the skin is pure green. Also: a quick drag moves each window and lets go of it, the close spot
-# closes, About's files come and go, a double click hides the buddy, "Close" from the menu ends
+# closes, About's files come and go, a double click hides the buddy and a second start says so
+# and brings it back, "Close" from the menu ends
 # the program and saves its place.
 # Usage: windows-e2e.sh MALLOWKIN E2E_TOOL SKIN_FOLDER
 set -euo pipefail
@@ -118,6 +119,19 @@ pids+=($pid)
 wait_for 100 shown Mallowkin || fail "no buddy window at the next start"
 wait_for 100 at_rest || fail "the buddy is not at its place at the next start"
 wait_for 100 figure_drawn || fail "the buddy's figure is not drawn at the next start"
+
+echo "== a second start says so, ends with status 0 and brings the hidden buddy back"
+buddy=$(shown Mallowkin)
+xdotool mousemove 140 110 click --repeat 2 --delay 120 1
+wait_for 50 hidden || fail "the double click left the buddy shown"
+status=0
+timeout 20 "$prog/Mallowkin" >"$work/second.out" 2>"$work/second.err" || status=$?
+[ "$status" -eq 0 ] || fail "the second start ended with status $status"
+grep -qx "Mallowkin is already running" "$work/second.err" || fail "the second start said: $(cat "$work/second.err")"
+back() { xwininfo -id "$buddy" | grep -q "Map State: IsViewable"; }
+wait_for 100 back || fail "the second start did not bring the buddy back"
+running "$pid" || fail "the first instance ended"
+echo "ok: the second start said so and the buddy came back"
 
 echo "== Close ends the program and saves its place"
 choose 5

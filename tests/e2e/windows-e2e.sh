@@ -3,9 +3,9 @@
 # right click on the buddy opens the menu, "Options", "About" and "Change Buddy" open their
 # windows, and a screenshot of each shows its skin with the desktop showing through wherever
 # the skin is pure green. Also: a quick drag moves each window and lets go of it, the close spot
-# closes, About's files come and go, a double click hides the buddy and a second start says so
-# and brings it back, "Close" from the menu ends
-# the program and saves its place.
+# closes, Esc closes each window, About's files come and go, a double click hides the buddy and a
+# second start says so and brings it back, "Close" from the menu ends the program and saves its
+# place.
 # Usage: windows-e2e.sh MALLOWKIN E2E_TOOL SKIN_FOLDER
 set -euo pipefail
 mallowkin=$1
@@ -104,6 +104,16 @@ skinned "Select a buddy" Select.png
 quick_drag "Select a buddy"
 close_spot
 wait_for 30 gone "Select a buddy" || fail "the close spot did not close the selection"
+
+echo "== Esc closes each window"
+for entry in "2:Mallowkin Settings" "4:About Mallowkin" "1:Select a buddy"; do
+    title=${entry#*:}
+    choose "${entry%%:*}"
+    wait_for 100 shown "$title" || fail "\"$title\" did not open"
+    press_escape "$(shown "$title")"
+    wait_for 50 gone "$title" || fail "Esc did not close \"$title\""
+    echo "ok: Esc closed \"$title\""
+done
 
 echo "== a double click on the buddy hides it"
 buddy=$(shown Mallowkin)

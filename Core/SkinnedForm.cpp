@@ -3,6 +3,7 @@
 #include "FrmMain.h"
 #include "MdlMain.h"
 
+#include "buddywindow/DialogPlace.h"
 #include "buddywindow/KeyColourShape.h"
 #include "buddywindow/WindowDrag.h"
 #include "chameleonButton.h"
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QWindow>
 #include <cmath>
 
@@ -102,11 +102,7 @@ void SkinnedForm::setSizeTwips(int widthTwips, int heightTwips) {
 }
 
 void SkinnedForm::centreOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    move(buddywindow::dialogPlace(MdlMain::frmMainLoaded() ? &MdlMain::frmMain() : nullptr, size()));
 }
 
 void SkinnedForm::bringForward() {

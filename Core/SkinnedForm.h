@@ -26,6 +26,7 @@ public:
     static QFont designFont(const QString& family, double points, bool bold = false);
 
     void setSizeTwips(int widthTwips, int heightTwips);
+    // Centres the window on the monitor where the buddy stands (the primary without a buddy).
     void centreOnScreen();
     // Shows the window in front of the others, and gives it the focus.
     void bringForward();

@@ -132,3 +132,34 @@ TEST(WindowsLook, ChangeBuddyShowsAnEntryAsChosenOnlyWhenApplyWouldTakeIt) {
     EXPECT_EQ(f->selectedName(), "Bramblewick.exe");
     EXPECT_EQ(shownAsChosen(), f->selectedName());
 }
+
+TEST(WindowsLook, EveryWindowOpensCentredOnTheMonitorWhereTheBuddyStands) {
+    // Two monitors side by side, the left one the primary; the buddy is 80 x 60 pixels.
+    const QRect left(0, 0, 1280, 800), right(1280, 0, 1280, 800);
+    struct Case {
+        const char* where;
+        QPoint buddy;
+        QRect monitor;
+    } cases[] = {
+        {"on the primary", {100, 80}, left},
+        {"on the right monitor", {1700, 300}, right},
+        {"across the border, mostly on the right", {1250, 300}, right},
+        {"across the border, mostly on the left", {1230, 300}, left},
+    };
+    for (const auto& c : cases) {
+        for (const Window& w : windows()) {
+            Windows rt;
+            rt.fakes.desktop.monitorRects = {left, right};
+            ASSERT_FALSE(rt.startup());
+            MdlMain::frmMain().move(c.buddy);
+            QWidget* window = w.load();
+            ASSERT_NE(window, nullptr) << w.name;
+            // As much room on either side, to the pixel that halving an odd size leaves over.
+            const QRect g = window->geometry();
+            EXPECT_LE(std::abs((g.left() - c.monitor.left()) - (c.monitor.right() - g.right())), 1)
+                << w.name << " " << c.where << ": at " << g.x() << "," << g.y();
+            EXPECT_LE(std::abs((g.top() - c.monitor.top()) - (c.monitor.bottom() - g.bottom())), 1)
+                << w.name << " " << c.where << ": at " << g.x() << "," << g.y();
+        }
+    }
+}

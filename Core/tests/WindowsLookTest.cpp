@@ -2,6 +2,7 @@
 
 #include "SComboBox.h"
 #include "XPButton.h"
+#include "chameleonButton.h"
 #include "platform/tests/CutCaptions.h"
 
 #include <QAbstractItemView>
@@ -162,4 +163,52 @@ TEST(WindowsLook, EveryWindowOpensCentredOnTheMonitorWhereTheBuddyStands) {
                 << w.name << " " << c.where << ": at " << g.x() << "," << g.y();
         }
     }
+}
+
+namespace {
+// The darkest grey level among a control's pixels: its caption's, on these light faces.
+int darkest(QWidget* control) {
+    const QImage image = control->grab().toImage();
+    int least = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            least = std::min(least, qGray(image.pixel(x, y)));
+    return least;
+}
+} // namespace
+
+TEST(WindowsLook, ADisabledControlHasADimmedCaptionAndDoesNotAnswerThePointer) {
+    Windows rt;
+    FrmSettings* f = FrmSettings::load();
+    f->ShowPage(f->PicExtra);
+    f->Combo1->setCurrentIndex(f->Combo1->findText("09 PM"));
+    struct Case {
+        const char* what;
+        QWidget* control;
+    } cases[] = {
+        {"push button", f->chameleonButton1},
+        {"tab", f->XPButton2},
+        {"hour list", f->Combo1},
+    };
+    for (const auto& c : cases) {
+        const int enabled = darkest(c.control);
+        c.control->setEnabled(false);
+        const QImage still = c.control->grab().toImage();
+        const int disabled = darkest(c.control);
+        EXPECT_GE(disabled - enabled, 60)
+            << c.what << ": caption " << enabled << " enabled, " << disabled << " disabled";
+        // The pointer coming over it changes nothing.
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(c.control, &enter);
+        c.control->setAttribute(Qt::WA_UnderMouse, true);
+        EXPECT_EQ(c.control->grab().toImage(), still) << c.what << ": lit up under the pointer";
+        c.control->setAttribute(Qt::WA_UnderMouse, false);
+        c.control->setEnabled(true);
+    }
+    // The hand over a push button goes with its use.
+    EXPECT_EQ(f->chameleonButton1->cursor().shape(), Qt::PointingHandCursor);
+    f->chameleonButton1->setEnabled(false);
+    EXPECT_EQ(f->chameleonButton1->cursor().shape(), Qt::ArrowCursor);
+    f->chameleonButton1->setEnabled(true);
+    EXPECT_EQ(f->chameleonButton1->cursor().shape(), Qt::PointingHandCursor);
 }

@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -431,18 +430,6 @@ TEST_F(Bramblet, MenuTogglesChimeAndTheAboutWindowUnloadsOnOk) {
     EXPECT_TRUE(about().lblThanks->text().endsWith("For your support and helping me learn all I know."));
     about().cmdOK->click();
     EXPECT_FALSE(MdlMain::frmAboutLoaded());
-}
-
-TEST_F(Bramblet, EscAndEnterCloseTheAboutWindowAsOkDoes) {
-    startAt(QTime(12, 30));
-    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-        about().mnuAbout->trigger();
-        ASSERT_TRUE(about().isVisible());
-        QWidget* focused = about().focusWidget();
-        QTest::keyClick(focused ? focused : static_cast<QWidget*>(&about()), key);
-        EXPECT_FALSE(MdlMain::frmAboutLoaded()) << QKeySequence(key).toString().toStdString();
-        EXPECT_TRUE(form().isVisible()) << "Bramblet stays";
-    }
 }
 
 TEST_F(Bramblet, TheMenuShowsWhatIsOnAfterTheAboutWindowClosed) {

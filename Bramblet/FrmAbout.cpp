@@ -3,6 +3,7 @@
 #include "FrmMain.h"
 #include "MdlMain.h"
 
+#include "buddywindow/DialogPlace.h"
 #include "platform/Dialogs.h"
 #include "platform/StartupList.h"
 #include "platform/WindowOwner.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 
 namespace bramblet {
 
@@ -161,11 +161,8 @@ void FrmAbout::mnuHide_Click() {
 }
 
 void FrmAbout::mnuAbout_Click() {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect centred = rect();
-        centred.moveCenter(screen->availableGeometry().center());
-        move(centred.topLeft());
-    }
+    // On the monitor where Bramblet stands.
+    move(buddywindow::dialogPlace(&MdlMain::frmMain(), size()));
     // Kept above Bramblet, who stays on top and may sit on the OK button, also after she was
     // hidden and shown again.
     if (!isVisible())

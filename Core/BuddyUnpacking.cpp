@@ -42,6 +42,11 @@ ModuleCommand unpackCommand(const std::string& name) {
 
 } // namespace
 
+QString internal::moduleFileOf(const QString& name) {
+    const std::string plain = name.toStdString();
+    return isPlainModuleName(plain) ? QString::fromStdString(modulePathOf(plain)) : name;
+}
+
 // Starts the buddy module, or takes over the run UnpackAhead started, and lets it unpack before
 // its files are read: reading at once would read no description at the first start and the old
 // buddy's after a change.

@@ -80,7 +80,8 @@ void WriteErrorLog(bool isError, double number, const QString& source, const QSt
     // A report already waits for the user: it ends the program, and its log stays as written.
     if (reportShowing)
         return;
-    const bool fallBack = std::exchange(fallBackToDefaultBuddy, false) && isError;
+    const QString failedModule = std::exchange(fallBackFrom, QString());
+    const bool fallBack = isError && !failedModule.isEmpty();
     const std::uint32_t now = platform::Clock::get().tickMs();
     QString text = QStringLiteral("Log generated @ ") + generalDate(platform::Clock::get().now()) + CRLF;
     text += QStringLiteral("Total runtime: ") + QString::number(now - StartTick) + CRLF;
@@ -141,6 +142,13 @@ void WriteErrorLog(bool isError, double number, const QString& source, const QSt
     // Nothing runs underneath the report: a timer that failed in turn would bury this error under
     // its own.
     const platform::TimerSuspension quiet;
+    // The message names the module file, which the log does not, and what the next start does.
+    const QString fallBackLine = fallBack
+                                     ? QStringLiteral("The buddy module %1 could not be started; the next "
+                                                      "start uses the default buddy.")
+                                               .arg(moduleFileOf(failedModule)) +
+                                           CRLF
+                                     : QString();
     const QString logLine = written ? QStringLiteral("Log file: ") + logPath
                                     : QStringLiteral("The log file could not be written: ") + logPath +
                                           QStringLiteral(" (") + whyNotWritten + QLatin1Char(')');
@@ -148,7 +156,7 @@ void WriteErrorLog(bool isError, double number, const QString& source, const QSt
         QStringLiteral(
             "There has been an error, please submit an error report along with the generated log file.") +
             CRLF + QStringLiteral("Mallowkin will now close to prevent damage to your computer") + CRLF +
-            CRLF + QStringLiteral("Error: ") + description + CRLF + logLine,
+            CRLF + QStringLiteral("Error: ") + description + CRLF + fallBackLine + logLine,
         QStringLiteral("Error!"), platform::MessageIcon::None, platform::MessageButtons::Ok);
     platform::Process::get().endNow(1);
 }

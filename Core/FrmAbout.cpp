@@ -108,6 +108,7 @@ FrmAbout::FrmAbout()
         chameleonButton1->setToolTip(QStringLiteral("This build of Mallowkin has no project page"));
     }
     QObject::connect(chameleonButton2, &chameleonButton::Click, this, [this] { unloadNow(); });
+    setKeyButtons(chameleonButton2, chameleonButton2);
     closeSpot = addCloseSpot(600, 300);
     centreOnScreen();
 }

@@ -17,7 +17,8 @@ constexpr std::uint32_t BuddyColour = 0xFF009C; // red 156, green 0, blue 255
 constexpr std::uint32_t UserColour = 0xFFFFFF;
 } // namespace
 
-FrmChat::FrmChat() : SkinnedForm(QStringLiteral("Form1"), 5625, 3675, QStringLiteral(":/mallowkin/skins/Chat.png")) {
+FrmChat::FrmChat()
+    : SkinnedForm(QStringLiteral("Form1"), 5625, 3675, QStringLiteral(":/mallowkin/skins/Chat.png")) {
     setObjectName(QStringLiteral("FrmChat"));
     chat = new QTextEdit(this);
     chat->setGeometry(twipsRect(390, 510, 4995, 2535));
@@ -39,6 +40,7 @@ FrmChat::FrmChat() : SkinnedForm(QStringLiteral("Form1"), 5625, 3675, QStringLit
 
     chameleonButton1 = addButton(this, QStringLiteral("&Send"), 4080, 3180, 1365, 255);
     QObject::connect(chameleonButton1, &chameleonButton::Click, this, [this] { Send(); });
+    setKeyButtons(chameleonButton1, nullptr);
     closeSpot = addCloseSpot(420, 60);
     centreOnScreen();
 }
@@ -48,14 +50,16 @@ void FrmChat::Form_Load() {
     bringForward();
 }
 
-void FrmChat::sendtext(const QString& text, std::uint32_t colour, const QString& person, const QString& status) {
+void FrmChat::sendtext(const QString& text, std::uint32_t colour, const QString& person,
+                       const QString& status) {
     QTextCursor cursor(chat->document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setForeground(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
     format.setFontWeight(QFont::Bold);
     if (!status.isEmpty()) {
-        cursor.insertText(QStringLiteral("*") + person + QLatin1Char(' ') + status + QStringLiteral("*"), format);
+        cursor.insertText(QStringLiteral("*") + person + QLatin1Char(' ') + status + QStringLiteral("*"),
+                          format);
     } else {
         cursor.insertText(person + QStringLiteral(" > "), format);
         format.setFontWeight(QFont::Normal);

@@ -137,6 +137,11 @@ void FrmMain::lbl_title_DblClick() {
     hide();
 }
 
+void FrmMain::comeForward() {
+    show();
+    raise();
+}
+
 void FrmMain::setPicture(const QString& path) {
     QImage decoded;
     const Frame& frame = programFrames().load(path, &decoded);

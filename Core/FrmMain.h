@@ -44,6 +44,10 @@ public:
     // Name and timer, in control order (the order of the debug log).
     std::array<NamedTimer, 7> timers();
 
+    // Another start of the program asked for the buddy: shown again if a double click hid it,
+    // and put above the other windows. The focus stays where it is.
+    void comeForward();
+
     // Switches every timer tagged 1.
     void EnableTimers(bool on);
     // Lets the docking tick run while its handler can act (docked to the active window) and

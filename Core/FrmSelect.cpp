@@ -102,6 +102,7 @@ FrmSelect::FrmSelect()
     chameleonButton2 = addButton(this, QStringLiteral("&Cancel"), 3960, 2700, 1215, 285);
     QObject::connect(chameleonButton1, &chameleonButton::Click, this, [this] { Apply(); });
     QObject::connect(chameleonButton2, &chameleonButton::Click, this, [this] { unloadNow(); });
+    setKeyButtons(chameleonButton1, chameleonButton2);
     closeSpot = addCloseSpot(600, 300);
     centreOnScreen();
 }

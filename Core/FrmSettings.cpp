@@ -3,6 +3,7 @@
 #include "Conversions.h"
 #include "FrmMain.h"
 #include "MdlMain.h"
+#include "NightHours.h"
 #include "StoredSettings.h"
 
 #include "SComboBox.h"
@@ -89,22 +90,22 @@ FrmSettings::FrmSettings()
     chameleonButton2 = addButton(this, QStringLiteral("&Close"), 4320, 3120, 1275, 255);
     QObject::connect(chameleonButton1, &chameleonButton::Click, this, [this] { Apply(); });
     QObject::connect(chameleonButton2, &chameleonButton::Click, this, [this] { unloadNow(); });
+    setKeyButtons(chameleonButton1, chameleonButton2);
     closeSpot = addCloseSpot(600, 300);
 
     addLabel(PicGeneral, QStringLiteral("General"), 60, 30, 2000, 240, true);
     Check1 = addCheck(PicGeneral, QStringLiteral("Check for updates automaticly"), 60, 420);
     Check1->setEnabled(false);
-    Check2 = addCheck(PicGeneral, QStringLiteral("Run at startup"), 60, 690);
-    Check3 = addCheck(PicGeneral, QStringLiteral("Float"), 60, 960);
-    Check4 = addCheck(PicGeneral, QStringLiteral("Fly-in enterance"), 60, 1230);
+    Check2 = addCheck(PicGeneral, QStringLiteral("&Run at startup"), 60, 690);
+    Check3 = addCheck(PicGeneral, QStringLiteral("&Float"), 60, 960);
+    Check4 = addCheck(PicGeneral, QStringLiteral("Fl&y-in enterance"), 60, 1230);
 
     addLabel(PicSound, QStringLiteral("Sound"), 60, 60, 2000, 240, true);
-    Check5 = addCheck(PicSound, QStringLiteral("Use sound"), 120, 330);
+    Check5 = addCheck(PicSound, QStringLiteral("&Use sound"), 120, 330);
     addLabel(PicSound, QStringLiteral("On hour"), 60, 630, 2000, 240, true);
-    Option1 = addOption(PicSound, QStringLiteral("Chime"), 390, 900);
+    Option1 = addOption(PicSound, QStringLiteral("C&hime"), 390, 900);
     Option2 = addOption(PicSound, QStringLiteral("Custom..."), 1260, 900);
-    Option2->setEnabled(false);
-    PicSound->findChild<QLabel*>(QStringLiteral("Custom..."))->setEnabled(false);
+    Option2->setEnabled(false); // its caption with it
     Text1 = new QLineEdit(PicSound);
     Text1->setGeometry(twipsRect(60, 1260, 2535, 285));
     Text1->setEnabled(false);
@@ -112,18 +113,18 @@ FrmSettings::FrmSettings()
     chameleonButton3->setEnabled(false);
 
     addLabel(PicDock, QStringLiteral("Docking"), 60, 30, 2000, 240, true);
-    Option3 = addOption(PicDock, QStringLiteral("Do not dock"), 90, 360);
-    Option4 = addOption(PicDock, QStringLiteral("Dock to active window"), 90, 660);
+    Option3 = addOption(PicDock, QStringLiteral("&Do not dock"), 90, 360);
+    Option4 = addOption(PicDock, QStringLiteral("Dock &to active window"), 90, 660);
     Check6 = addCheck(PicDock, QStringLiteral("Sit"), 630, 930);
     setCheckValue(Check6, 1);
     Check6->setEnabled(false);
 
     addLabel(PicExtra, QStringLiteral("Events"), 60, 30, 2000, 240, true);
     // Each list's caption ends just left of it.
-    addLabel(PicExtra, QStringLiteral("Sleep time"), 60, 345, 855, 240, false,
-             Qt::AlignRight | Qt::AlignVCenter);
-    addLabel(PicExtra, QStringLiteral("Wakeup time"), 1935, 345, 1050, 240, false,
-             Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* sleepCaption = addLabel(PicExtra, QStringLiteral("&Sleep time"), 60, 345, 855, 240, false,
+                                    Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* wakeCaption = addLabel(PicExtra, QStringLiteral("&Wakeup time"), 1935, 345, 1050, 240, false,
+                                   Qt::AlignRight | Qt::AlignVCenter);
     for (SComboBox** combo : {&Combo1, &Combo2}) {
         *combo = new SComboBox(PicExtra);
         (*combo)->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
@@ -131,8 +132,10 @@ FrmSettings::FrmSettings()
     }
     Combo1->setGeometry(twipsRect(960, 300, 915, 315));
     Combo2->setGeometry(twipsRect(3030, 300, 915, 315));
-    Check7 = addCheck(PicExtra, QStringLiteral("Enable garden"), 120, 750);
-    Check8 = addCheck(PicExtra, QStringLiteral("Enable window monitoring"), 120, 1110);
+    tieCaption(sleepCaption, Combo1);
+    tieCaption(wakeCaption, Combo2);
+    Check7 = addCheck(PicExtra, QStringLiteral("Enable &garden"), 120, 750);
+    Check8 = addCheck(PicExtra, QStringLiteral("Enable window &monitoring"), 120, 1110);
 }
 
 QWidget* FrmSettings::makePage(const QString& name, int designLeft, int designTop) {
@@ -144,20 +147,27 @@ QWidget* FrmSettings::makePage(const QString& name, int designLeft, int designTo
 }
 
 QCheckBox* FrmSettings::addCheck(QWidget* page, const QString& text, int left, int top) {
+    // The text read out and the label's name are the caption without its mnemonic mark.
+    const QString plain = QString(text).remove(QLatin1Char('&'));
     auto* box = new QCheckBox(page);
     box->setGeometry(twipsRect(left, top, 195, 195));
-    box->setAccessibleName(text);
+    box->setAccessibleName(plain);
     // The text's label ends at the page's edge at the latest.
     const int width = std::min(3600, 4335 - (left + 255));
-    addLabel(page, text, left + 255, top - 15, width, 240)->setObjectName(text);
+    QLabel* caption = addLabel(page, text, left + 255, top - 15, width, 240);
+    caption->setObjectName(plain);
+    tieCaption(caption, box);
     return box;
 }
 
 QRadioButton* FrmSettings::addOption(QWidget* page, const QString& text, int left, int top) {
+    const QString plain = QString(text).remove(QLatin1Char('&'));
     auto* option = new QRadioButton(page);
     option->setGeometry(twipsRect(left, top, 195, 195));
-    option->setAccessibleName(text);
-    addLabel(page, text, left + 255, top - 15, 2400, 240)->setObjectName(text);
+    option->setAccessibleName(plain);
+    QLabel* caption = addLabel(page, text, left + 255, top - 15, 2400, 240);
+    caption->setObjectName(plain);
+    tieCaption(caption, option);
     return option;
 }
 
@@ -242,16 +252,15 @@ void FrmSettings::Form_Load() {
     guarded([&] { setCheckValue(Check7, BoolToCheck(storedBool("Misc", "GardenEnabled", False))); });
     guarded([&] { setCheckValue(Check8, BoolToCheck(storedBool("Misc", "WindowMon", False))); });
     guarded([this] {
-        QStringList hours;
-        for (const char* half : {" AM", " PM"}) {
-            for (int hour = 1; hour <= 12; ++hour)
-                hours << QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + QLatin1String(half);
-        }
+        const QStringList hours = hourLabels();
         for (SComboBox* combo : {Combo1, Combo2}) {
             for (const QString& label : hours)
                 combo->AddItem(label);
         }
     });
+    // The hours chosen before; a list whose stored text is no label stays empty.
+    for (auto [combo, key] : {std::pair{Combo1, "SleepTime"}, {Combo2, "WakeTime"}})
+        guarded([&] { combo->setCurrentIndex(hourLabels().indexOf(setting("Misc", key, QString()))); });
     chameleonButton1->setFocus();
 }
 
@@ -293,6 +302,15 @@ void FrmSettings::Apply() {
     MdlMain::ApplyFloat(CheckToBool(checkValue(Check3)));
     MdlMain::ApplyFlyIn(CheckToBool(checkValue(Check4)));
     MdlMain::SoundOn = CheckToBool(checkValue(Check5));
+    // Only a changed choice goes through the applier: "Custom..." is not offered, so that is
+    // "Chime" chosen where the settings had it off.
+    bool chimeStored = false;
+    guarded([&] { chimeStored = CBool(setting("Sound", "Chime", QStringLiteral("True"))); });
+    if (Option1->isChecked() != chimeStored)
+        MdlMain::ApplyChime(Option1->isChecked());
+    saveSetting(QStringLiteral("Misc"), QStringLiteral("SleepTime"), Combo1->Text());
+    saveSetting(QStringLiteral("Misc"), QStringLiteral("WakeTime"), Combo2->Text());
+    MdlMain::NightTime = NightHours::fromLabels(Combo1->Text(), Combo2->Text(), {}, {});
     ApplyGarden(CheckToBool(checkValue(Check7)));
     ApplyWindowMon(CheckToBool(checkValue(Check8)));
     // The entry is the system's business: a refusal, or a missing entry to remove, is ignored.

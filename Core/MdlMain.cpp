@@ -19,7 +19,7 @@ namespace mallowkin::MdlMain {
 
 namespace internal {
 
-bool fallBackToDefaultBuddy = false;
+QString fallBackFrom;
 bool reportShowing = false;
 std::optional<UnpackRun> unpackAhead;
 
@@ -106,9 +106,10 @@ void resetForTests() {
     ShutDownDelay = 0;
     BuddyWords.clear();
     Asleep = false;
+    NightTime = {};
     Animating = false;
     ShuttingDown = false;
-    internal::fallBackToDefaultBuddy = false;
+    internal::fallBackFrom.clear();
     internal::reportShowing = false;
     internal::unpackAhead.reset();
     forgetReportedSettings();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NightHours.h"
+
 #include <QDateTime>
 #include <QPoint>
 #include <QString>
@@ -57,6 +59,8 @@ inline DockState<std::int32_t> DockHeight = 0;
 inline std::int32_t ShutDownDelay = 0;
 inline QStringList BuddyWords;
 inline bool Asleep = false;
+// When the buddy sleeps: Misc/SleepTime and Misc/WakeTime, read at start-up and set by Options.
+inline NightHours NightTime;
 inline bool Animating = false;
 // Set once ShutdownBuddy has begun: a second close request during its wait changes nothing.
 inline bool ShuttingDown = false;
@@ -112,7 +116,7 @@ void UpdateIconTray(std::int16_t mode);
 void PlaySound(const QString& name, const QString& folder);
 void StopSound(const QString& name, const QString& folder);
 
-// The time-of-day word; puts the buddy to sleep at night and wakes it otherwise.
+// The time-of-day word; puts the buddy to sleep during `NightTime` and wakes it otherwise.
 QString GetTime();
 // 0 puts the buddy to sleep, any other value wakes it.
 void Active(std::int16_t awake);

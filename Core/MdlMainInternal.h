@@ -19,9 +19,10 @@ inline const QString StandingRestFrame = QStringLiteral("\\Buddies\\Images\\Norm
 
 inline const QString CRLF = QStringLiteral("\r\n");
 
-// Set when the stored module, not the default one, failed at start-up: once the report is on
-// disk, the default buddy is stored for the next start. The module file itself stays.
-extern bool fallBackToDefaultBuddy;
+// The stored module, when it was not the default one and failed at start-up: once the report is
+// on disk, the default buddy is stored for the next start, and the report names the module.
+// The module file itself stays. Empty otherwise.
+extern QString fallBackFrom;
 // Set while an error report waits for the user.
 extern bool reportShowing;
 
@@ -46,5 +47,7 @@ QString numberText(double value);
 // Unpacks the buddy of the module `name` in the Buddies folder; throws VbError when it cannot
 // (BuddyUnpacking.cpp).
 void startBuddyModule(const std::string& name);
+// The file the module `name` is started from, or `name` itself when it is no plain module name.
+QString moduleFileOf(const QString& name);
 
 } // namespace mallowkin::MdlMain::internal

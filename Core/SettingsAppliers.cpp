@@ -19,7 +19,8 @@ void ApplyFlyIn(bool on) {
 
 void ApplyChime(bool on) {
     saveSetting("Sound", "Chime", boolText(on));
-    frmMain().Tmr_Chime.setEnabled(on);
+    // A sleeping buddy chimes again once it wakes, not before.
+    frmMain().Tmr_Chime.setEnabled(on && !Asleep);
 }
 
 } // namespace mallowkin::MdlMain

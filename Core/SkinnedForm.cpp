@@ -3,16 +3,19 @@
 #include "FrmMain.h"
 #include "MdlMain.h"
 
+#include "buddywindow/DialogPlace.h"
 #include "buddywindow/KeyColourShape.h"
 #include "buddywindow/WindowDrag.h"
 #include "chameleonButton.h"
 #include "platform/WindowOwner.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QWindow>
 #include <cmath>
 
@@ -22,6 +25,40 @@ static void initWindowResources() {
 }
 
 namespace mallowkin {
+
+namespace {
+
+// Where a control keeps the label tied to it, and the label its control.
+constexpr char CaptionProperty[] = "mallowkinCaption";
+constexpr char ControlProperty[] = "mallowkinControl";
+
+QWidget* tiedWidget(const QObject* object, const char* property) {
+    return qobject_cast<QWidget*>(object->property(property).value<QObject*>());
+}
+
+// A dotted frame around the control with the focus, in white and black so that it shows on the
+// dark skin, the light buttons and the list colours alike. It lets every click through.
+class FocusMark : public QWidget {
+public:
+    explicit FocusMark(QWidget* form) : QWidget(form) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect frame = rect().adjusted(0, 0, -1, -1);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawRect(frame);
+        p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        p.drawRect(frame);
+    }
+};
+
+} // namespace
 
 SkinnedForm::SkinnedForm(const QString& caption, int widthTwips, int heightTwips, const QString& skin)
     // A dialog, so that it can belong to the buddy and stand above it.
@@ -33,6 +70,15 @@ SkinnedForm::SkinnedForm(const QString& caption, int widthTwips, int heightTwips
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(false);
     setSizeTwips(widthTwips, heightTwips);
+    focusMark_ = new FocusMark(this);
+    focusMark_->setObjectName(QStringLiteral("focusMark"));
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this] { markFocus(); });
+}
+
+SkinnedForm::~SkinnedForm() {
+    // The controls go after this part of the window, and their focus with them: the mark is
+    // not to follow it any more.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
 }
 
 int SkinnedForm::px(double twips) {
@@ -56,11 +102,7 @@ void SkinnedForm::setSizeTwips(int widthTwips, int heightTwips) {
 }
 
 void SkinnedForm::centreOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    move(buddywindow::dialogPlace(MdlMain::frmMainLoaded() ? &MdlMain::frmMain() : nullptr, size()));
 }
 
 void SkinnedForm::bringForward() {
@@ -116,7 +158,12 @@ QLabel* SkinnedForm::addLabel(QWidget* parent, const QString& text, int leftTwip
 void SkinnedForm::fitToText(QLabel* label) {
     if (label->wordWrap() || label->text().isEmpty())
         return;
-    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin();
+    // A caption's "&" marks its mnemonic letter and takes no room of its own.
+    QString shown = label->text();
+    shown.replace(QLatin1String("&&"), QStringLiteral("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QChar(1), QLatin1Char('&'));
+    const int needed = label->fontMetrics().horizontalAdvance(shown) + 2 * label->margin();
     QRect box = label->geometry();
     if (box.width() >= needed)
         return;
@@ -143,6 +190,62 @@ chameleonButton* SkinnedForm::addButton(QWidget* parent, const QString& caption,
     button->setPalette(pal);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+void SkinnedForm::setKeyButtons(chameleonButton* enter, chameleonButton* escape) {
+    enterButton_ = enter;
+    escapeButton_ = escape;
+}
+
+void SkinnedForm::tieCaption(QLabel* caption, QWidget* control) {
+    caption->setProperty(ControlProperty, QVariant::fromValue<QObject*>(control));
+    control->setProperty(CaptionProperty, QVariant::fromValue<QObject*>(caption));
+    // The label no longer lets the mouse through: it takes the press itself, as the start of a
+    // drag of the window or of a click that works its box.
+    if (qobject_cast<QAbstractButton*>(control)) {
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        caption->installEventFilter(this);
+    }
+    caption->setBuddy(control);
+    caption->setEnabled(control->isEnabled());
+    control->installEventFilter(this);
+}
+
+void SkinnedForm::keyPressEvent(QKeyEvent* event) {
+    // Keys the control with the focus leaves alone arrive here.
+    if ((event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        if (escapeButton_)
+            escapeButton_->click();
+        else
+            unloadNow();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* focused = qobject_cast<chameleonButton*>(focusWidget()); focused && focused->isEnabled())
+            focused->click();
+        else if (enterButton_ && enterButton_->isEnabled())
+            enterButton_->click();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void SkinnedForm::markFocus() {
+    // As on other desktops, the mark shows once the keyboard has moved the focus in this window.
+    QWidget* focused = focusWidget();
+    if (!focused || !focused->isVisible() || QApplication::focusWidget() != focused ||
+        !testAttribute(Qt::WA_KeyboardFocusChange)) {
+        focusMark_->hide();
+        return;
+    }
+    QRect area(focused->mapTo(this, QPoint()), focused->size());
+    if (QWidget* caption = tiedWidget(focused, CaptionProperty); caption && caption->isVisible())
+        area |= QRect(caption->mapTo(this, QPoint()), caption->size());
+    focusMark_->setGeometry(area.adjusted(-2, -2, 2, 2));
+    focusMark_->raise();
+    focusMark_->show();
 }
 
 void SkinnedForm::paintEvent(QPaintEvent*) {
@@ -173,6 +276,25 @@ void SkinnedForm::closeEvent(QCloseEvent* event) {
 }
 
 bool SkinnedForm::eventFilter(QObject* watched, QEvent* event) {
+    // A control with a tied caption: only watched, so that the caption follows its state.
+    if (QWidget* caption = tiedWidget(watched, CaptionProperty)) {
+        if (event->type() == QEvent::EnabledChange)
+            caption->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
+        return false;
+    }
+    if (auto* box = qobject_cast<QAbstractButton*>(tiedWidget(watched, ControlProperty));
+        box && event->type() == QEvent::MouseButtonRelease) {
+        // A press and release on the caption that moved no window is a click on its box.
+        auto* me = static_cast<QMouseEvent*>(event);
+        const bool click = mayDrag_ && me->button() == Qt::LeftButton &&
+                           static_cast<QWidget*>(watched)->rect().contains(me->position().toPoint());
+        mayDrag_ = false;
+        if (click && box->isEnabled()) {
+            box->setFocus(Qt::MouseFocusReason);
+            box->click();
+        }
+        return true;
+    }
     if (watched == closeSpot_) {
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* me = static_cast<QMouseEvent*>(event);

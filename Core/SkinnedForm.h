@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
 class chameleonButton;
 
 namespace mallowkin {
@@ -16,6 +17,7 @@ namespace mallowkin {
 class SkinnedForm : public QWidget {
 public:
     SkinnedForm(const QString& caption, int widthTwips, int heightTwips, const QString& skin);
+    ~SkinnedForm() override;
 
     // Logical pixels of a length in twips.
     static int px(double twips);
@@ -24,6 +26,7 @@ public:
     static QFont designFont(const QString& family, double points, bool bold = false);
 
     void setSizeTwips(int widthTwips, int heightTwips);
+    // Centres the window on the monitor where the buddy stands (the primary without a buddy).
     void centreOnScreen();
     // Shows the window in front of the others, and gives it the focus.
     void bringForward();
@@ -51,24 +54,38 @@ protected:
     chameleonButton* addButton(QWidget* parent, const QString& caption, int leftTwips, int topTwips,
                                int widthTwips, int heightTwips);
 
+    // The keys of a dialog: Enter presses the push button that has the focus, else `enter`;
+    // Esc presses `escape`, and without one unloads the window as its close spot does.
+    void setKeyButtons(chameleonButton* enter, chameleonButton* escape);
+    // Ties a label to the control it names. A click on the label of a check box or option works
+    // it as a click on the box does; the label looks disabled while its control is; and an "&"
+    // in the label's text underlines the next letter, which with Alt works the control (a box
+    // is ticked or chosen, a list gets the focus).
+    void tieCaption(QLabel* caption, QWidget* control);
+
     virtual void Form_Unload() {}
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A left press on the window's face, and the move that may make it a drag of the window.
     void notePress(const QMouseEvent* event);
     void dragOnMove(const QMouseEvent* event);
+    // Puts the focus mark around the control that has the focus, with its tied caption.
+    void markFocus();
 
     QPixmap skin_;
     QPoint pressedAt_;
     bool mayDrag_ = false;
     QLabel* closeSpot_ = nullptr;
     bool unloaded_ = false;
+    QPointer<chameleonButton> enterButton_, escapeButton_;
+    QWidget* focusMark_ = nullptr;
 };
 
 // One instance of a window class, loaded on first use and forgotten when it unloads.

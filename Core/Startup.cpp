@@ -14,6 +14,7 @@
 #include "platform/Process.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace mallowkin::MdlMain {
@@ -29,14 +30,23 @@ QString description(const tansy::ClsIniFile& reader, const char* section, const 
 // The steps before the buddy: the single instance, the end request, the command-line words.
 void beginStartup(const QString& commandLine) {
     platform::Process& process = platform::Process::get();
-    // Another instance ends this one quietly. A lock that cannot be taken at all is reported,
-    // and the report ends the program with status 1: run on without it, a second start would
-    // put a second buddy on the same settings, unnoticed.
+    // Another instance ends this one, with status 0 as ever: the buddy the user asked for is
+    // there. It says so, and the running one comes forward. A lock that cannot be taken at all
+    // is reported, and the report ends the program with status 1: run on without it, a second
+    // start would put a second buddy on the same settings, unnoticed.
     bool anotherRuns = false;
     reportingErrors(QStringLiteral("Startup"),
                     [&] { anotherRuns = !process.lockSingleInstance(AppName.toStdString()); });
-    if (anotherRuns)
+    if (anotherRuns) {
+        std::fputs("Mallowkin is already running\n", stderr);
+        process.askRunningInstance(AppName.toStdString());
         process.endNow(0);
+    }
+    // Without the channel a later start still ends; it only cannot bring the buddy forward.
+    process.answerOtherStarts(AppName.toStdString(), [] {
+        if (!BuddyExeName.isEmpty() && !ShuttingDown && !reportShowing && frmMainLoaded())
+            frmMain().comeForward();
+    });
     // Log-out and Ctrl+C close the buddy window, so that its position is saved.
     process.onEndRequest([] {
         if (ShuttingDown)
@@ -70,6 +80,8 @@ void showBuddy(const QString& module, const BuddyLook& look) {
     DockActive = storedBool("Dock", "Active", "False");
     ShutDownDelay = look.shutDownDelay;
     ApplyChime(storedBool("Sound", "Chime", "True"));
+    NightTime = NightHours::fromLabels(setting("Misc", "SleepTime", ""), setting("Misc", "WakeTime", ""),
+                                       QStringLiteral("Misc/SleepTime"), QStringLiteral("Misc/WakeTime"));
     BuddyWords = look.words;
 
     frm.lbl_title->resize(frm.lbl_title->width(), frm.height());
@@ -141,7 +153,8 @@ void Startup(const QString& commandLine) {
         try {
             look = StartBuddy(stored);
         } catch (...) {
-            fallBackToDefaultBuddy = stored != DefaultBuddy;
+            if (stored != DefaultBuddy)
+                fallBackFrom = stored;
             throw;
         }
         showBuddy(stored, look);

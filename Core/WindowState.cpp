@@ -52,9 +52,11 @@ QString GetTime() {
                : hour <= 17 ? QStringLiteral("Afternoon")
                : hour <= 20 ? QStringLiteral("Evening")
                             : QStringLiteral("Night");
-        if (word == QLatin1String("Night") && !Asleep)
+        // The word keeps its fixed hours; the sleep follows the user's night.
+        const bool night = NightTime.contains(hour);
+        if (night && !Asleep)
             Active(0);
-        else if (word != QLatin1String("Night") && Asleep)
+        else if (!night && Asleep)
             Active(1);
     });
     return word;

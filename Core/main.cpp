@@ -19,7 +19,8 @@ const char* const Usage = " [debug] [remove]\n"
                           "  --help     show this text\n"
                           "  --version  show the version\n"
                           "\n"
-                          "The words are found anywhere in the command line. Mallowkin runs once per user.\n";
+                          "The words are found anywhere in the command line. Mallowkin runs once per user: a\n"
+                          "second start says so and brings the running buddy forward.\n";
 
 // The program's arguments as one text, without the toolkit's own options once it has taken them.
 QString commandLine(int argc, char** argv) {

@@ -29,6 +29,13 @@ void SComboBox::setColors(const QColor& box, const QColor& list, const QColor& b
     pal.setColor(QPalette::Mid, border);
     pal.setColor(QPalette::Dark, border);
     pal.setColor(QPalette::Highlight, border);
+    // Disabled, the box loses most of its colour and the text is dimmed more than half-way to it.
+    const QColor greyBox = QColor::fromHsv(box.hsvHue(), box.hsvSaturation() / 4, box.value());
+    const QColor dimmed(greyBox.red() * 3 / 5, greyBox.green() * 3 / 5, greyBox.blue() * 3 / 5);
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+        pal.setColor(QPalette::Disabled, role, dimmed);
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
+        pal.setColor(QPalette::Disabled, role, greyBox);
     setPalette(pal);
     // The open list is a window of its own, which takes no palette from the box: give it the
     // list colour, as the face of its items and behind them.

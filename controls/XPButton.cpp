@@ -71,7 +71,9 @@ void XPButton::paintEvent(QPaintEvent*) {
     }
     path.lineTo(box.bottomRight());
 
-    QColor top = face_.lighter(selected_ ? 112 : (hover_ ? 108 : 100));
+    // A disabled tab does not answer the pointer.
+    const bool hover = hover_ && isEnabled();
+    QColor top = face_.lighter(selected_ ? 112 : (hover ? 108 : 100));
     QColor bottom = face_.darker(selected_ ? 100 : 112);
     QLinearGradient fill(box.topLeft(), box.bottomLeft());
     fill.setColorAt(0, top);
@@ -79,7 +81,7 @@ void XPButton::paintEvent(QPaintEvent*) {
     p.fillPath(path, fill);
     p.setPen(QPen(face_.darker(170), 1));
     p.drawPath(path);
-    if (hover_ && !selected_) {
+    if (hover && !selected_) {
         // The warm rim that marks the tab under the pointer.
         p.setPen(QPen(QColor(0xF0, 0xA0, 0x30), 2));
         p.drawLine(QPointF(box.left() + (roundLeft ? r : 1), box.top() + 1),

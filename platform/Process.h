@@ -52,6 +52,15 @@ public:
     // lock file and the cause.
     virtual bool lockSingleInstance(const std::string& app) = 0;
 
+    // The instance that holds the lock of `app`: calls `handler` from the event loop each time a
+    // later start of `app` asks it to come forward (askRunningInstance). Only the same user can
+    // ask. False when the channel cannot be opened (the lock's folder is not the user's alone,
+    // or the system refuses); the program runs on without it.
+    virtual bool answerOtherStarts(const std::string& app, std::function<void()> handler) = 0;
+    // A start that found `app` running: asks that instance to come forward, without waiting for
+    // it. False when no instance of this user answers.
+    virtual bool askRunningInstance(const std::string& app) = 0;
+
     // Ends the program at once: no further events, no clean-up.
     [[noreturn]] virtual void endNow(int exitCode) = 0;
 

@@ -17,7 +17,9 @@ QStringList items(const SComboBox* combo) {
         all << combo->itemText(i);
     return all;
 }
-int check(const QCheckBox* box) { return FrmSettings::checkValue(box); }
+int check(const QCheckBox* box) {
+    return FrmSettings::checkValue(box);
+}
 } // namespace
 
 TEST(FrmSettings, AnEmptyStoreOpensOnTheGeneralPageWithTheDefaults) {
@@ -59,9 +61,12 @@ TEST(FrmSettings, AnEmptyStoreOpensOnTheGeneralPageWithTheDefaults) {
 
 TEST(FrmSettings, StoredValuesAndFlagsFillTheControls) {
     Windows rt;
-    for (auto [section, key, value] : {std::tuple{"Misc", "Update", "True"}, {"Misc", "Float", "true"},
-                                       {"Misc", "Flyin", "False"}, {"Sound", "Chime", "False"},
-                                       {"Dock", "Sit", "False"}, {"Misc", "GardenEnabled", "-1"},
+    for (auto [section, key, value] : {std::tuple{"Misc", "Update", "True"},
+                                       {"Misc", "Float", "true"},
+                                       {"Misc", "Flyin", "False"},
+                                       {"Sound", "Chime", "False"},
+                                       {"Dock", "Sit", "False"},
+                                       {"Misc", "GardenEnabled", "-1"},
                                        {"Misc", "WindowMon", "True"}})
         rt.store(section, key, value);
     MdlMain::SoundOn = false;
@@ -95,7 +100,9 @@ TEST(FrmSettings, ATextThatIsNoBooleanLeavesOnlyItsControlAsItWas) {
 TEST(FrmSettings, DockingOptionsFollowBothFlags) {
     struct Case {
         bool free, active, doNotDock, dockActive;
-    } cases[] = {{true, false, true, false}, {false, true, false, true}, {false, false, false, false},
+    } cases[] = {{true, false, true, false},
+                 {false, true, false, true},
+                 {false, false, false, false},
                  {true, true, false, true}};
     for (const auto& c : cases) {
         Windows rt;
@@ -152,8 +159,11 @@ TEST(FrmSettings, ApplyHandsEveryControlToItsApplierAndKeepsTheWindowOpen) {
     EXPECT_EQ(rt.setting("Misc", "Flyin"), "False");
     EXPECT_EQ(rt.setting("Misc", "GardenEnabled"), "True");
     EXPECT_EQ(rt.setting("Misc", "WindowMon"), "True");
-    for (auto [section, key] : {std::pair{"Dock", "Free"}, {"Dock", "Active"}, {"Sound", "Use"},
-                                {"Misc", "Update"}, {"Dock", "Sit"}})
+    for (auto [section, key] : {std::pair{"Dock", "Free"},
+                                {"Dock", "Active"},
+                                {"Sound", "Use"},
+                                {"Misc", "Update"},
+                                {"Dock", "Sit"}})
         EXPECT_EQ(rt.setting(section, key), "<absent>") << section << "/" << key;
     EXPECT_EQ(rt.setting("Sound", "Chime"), "True") << "as the start-up wrote it";
     EXPECT_EQ(rt.fakes.startup.read("Mallowkin"), FrmSettings::runningProgramPath());
@@ -174,7 +184,8 @@ TEST(FrmSettings, RunAtStartupTicksOnlyForAnEntryNamingThisProgramExactly) {
         bool planted;
         bool sameCase;
         int ticked;
-    } cases[] = {{"matching entry", true, true, 1}, {"entry in other letter case", true, false, 0},
+    } cases[] = {{"matching entry", true, true, 1},
+                 {"entry in other letter case", true, false, 0},
                  {"no entry", false, true, 0}};
     for (const auto& c : cases) {
         Windows rt;
@@ -198,4 +209,63 @@ TEST(FrmSettings, TheCloseSpotClosesWithoutApplying) {
     EXPECT_FALSE(FrmSettings::loaded());
     EXPECT_FALSE(MdlMain::GardenOn);
     EXPECT_EQ(rt.setting("Misc", "GardenEnabled"), "<absent>");
+}
+
+TEST(FrmSettings, TheHourListsAreStoredOnApplyShownAgainAndGovernTheSleep) {
+    Windows rt;
+    rt.fakes.clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(14, 20, 0)));
+    ASSERT_FALSE(rt.startup());
+    ASSERT_FALSE(MdlMain::Asleep);
+    FrmSettings* f = FrmSettings::load();
+    f->Combo1->setCurrentIndex(f->Combo1->findText("02 PM"));
+    f->Combo2->setCurrentIndex(f->Combo2->findText("04 PM"));
+    QTest::mouseClick(f->chameleonButton1, Qt::LeftButton);
+    EXPECT_EQ(rt.setting("Misc", "SleepTime"), "02 PM");
+    EXPECT_EQ(rt.setting("Misc", "WakeTime"), "04 PM");
+
+    // The next Rnd tick puts the buddy to sleep for its afternoon nap.
+    rt.fakes.clock.advance(9000);
+    EXPECT_TRUE(MdlMain::Asleep);
+    EXPECT_FALSE(MdlMain::frmMain().Tmr_Chime.enabled()) << "no chime while asleep";
+
+    QTest::mouseClick(f->chameleonButton2, Qt::LeftButton);
+    f = FrmSettings::load();
+    EXPECT_EQ(f->Combo1->Text(), "02 PM");
+    EXPECT_EQ(f->Combo2->Text(), "04 PM");
+    EXPECT_EQ(f->Combo1->count(), 24);
+
+    // Both lists emptied: the fixed night holds again, and at 14:20 that wakes the buddy.
+    for (SComboBox* combo : {f->Combo1, f->Combo2})
+        combo->setCurrentIndex(-1);
+    f->Apply();
+    EXPECT_EQ(rt.setting("Misc", "SleepTime"), "");
+    EXPECT_EQ(rt.setting("Misc", "WakeTime"), "");
+    rt.fakes.clock.advance(9000);
+    EXPECT_FALSE(MdlMain::Asleep);
+}
+
+TEST(FrmSettings, AStoredHourThatIsNoLabelLeavesItsListEmpty) {
+    for (const char* stored : {"9 PM", "13 PM", "00 AM", "09 pm", "09  PM", "nine"}) {
+        Windows rt;
+        rt.store("Misc", "SleepTime", stored);
+        rt.store("Misc", "WakeTime", "07 AM");
+        FrmSettings* f = FrmSettings::load();
+        EXPECT_EQ(f->Combo1->ListIndex(), -1) << stored;
+        EXPECT_EQ(f->Combo2->Text(), "07 AM") << stored;
+    }
+}
+
+TEST(FrmSettings, ChimeChosenWhereTheSettingsHadItOffSwitchesTheChimeOn) {
+    Windows rt;
+    rt.store("Sound", "Chime", "False");
+    ASSERT_FALSE(rt.startup());
+    ASSERT_FALSE(MdlMain::frmMain().Tmr_Chime.enabled());
+    FrmSettings* f = FrmSettings::load();
+    ASSERT_FALSE(f->Option1->isChecked());
+    f->Apply();
+    EXPECT_EQ(rt.setting("Sound", "Chime"), "False") << "unchanged choice, nothing written";
+    f->Option1->setChecked(true);
+    f->Apply();
+    EXPECT_EQ(rt.setting("Sound", "Chime"), "True");
+    EXPECT_TRUE(MdlMain::frmMain().Tmr_Chime.enabled());
 }

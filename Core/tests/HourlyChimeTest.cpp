@@ -128,3 +128,54 @@ TEST(HourlyChime, AMissingClockPictureLeavesThePictureAndStillChimes) {
     EXPECT_EQ(run.chimes(), 1);
     EXPECT_EQ(run.rt.fakes.process.ended, -1);
 }
+
+TEST(HourlyChime, TheStoredNightDecidesWhenTheBuddySleeps) {
+    // Each case: the stored labels, then the hours at which a started buddy is looked at after
+    // one Rnd tick, and whether it sleeps then.
+    struct Case {
+        const char* sleep;
+        const char* wake;
+        int hour;
+        bool asleep;
+    } cases[] = {
+        {"", "", 20, false},
+        {"", "", 21, true},
+        {"", "", 6, true},
+        {"", "", 7, false},
+        {"11 PM", "06 AM", 21, false},
+        {"11 PM", "06 AM", 23, true},
+        {"11 PM", "06 AM", 5, true},
+        {"11 PM", "06 AM", 6, false},
+        {"01 PM", "03 PM", 13, true},
+        {"01 PM", "03 PM", 15, false},
+        {"01 PM", "03 PM", 2, false},
+        {"12 AM", "", 23, false},
+        {"12 AM", "", 0, true},
+        {"", "12 PM", 11, true},
+        {"", "12 PM", 12, false},
+        {"10 PM", "10 PM", 23, false},
+    };
+    for (const auto& c : cases) {
+        Runtime rt;
+        rt.store("Misc", "SleepTime", c.sleep);
+        rt.store("Misc", "WakeTime", c.wake);
+        rt.fakes.clock.setNow(at(c.hour, 30, 0));
+        ASSERT_FALSE(rt.startup());
+        rt.fakes.clock.advance(9000);
+        EXPECT_EQ(MdlMain::Asleep, c.asleep) << c.sleep << " to " << c.wake << " at " << c.hour << ":30";
+        EXPECT_EQ(shownPicture(rt) == "Rnd/Sleep.gif", c.asleep) << c.sleep << " to " << c.wake;
+    }
+}
+
+TEST(HourlyChime, AStoredHourThatIsNoLabelIsReportedByName) {
+    for (const char* key : {"SleepTime", "WakeTime"}) {
+        Runtime rt;
+        rt.store("Misc", key, "9 pm");
+        EXPECT_TRUE(rt.startup()) << key;
+        ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u) << key;
+        EXPECT_TRUE(
+            rt.fakes.dialogs.shown[0].text.contains(QStringLiteral("Misc/%1 holds \"9 pm\"").arg(key)))
+            << rt.fakes.dialogs.shown[0].text.toStdString();
+        EXPECT_EQ(rt.setting("Misc", key), "9 pm") << "left for the user to mend";
+    }
+}

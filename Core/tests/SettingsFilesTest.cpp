@@ -49,7 +49,10 @@ TEST(DebugLogFile, AnErrorReportDoesNotWriteIntoAFifoOrThroughALink) {
         rt.store("File", "EXEname", "Gone.exe");
         ASSERT_TRUE(rt.startup());
         EXPECT_EQ(rt.fakes.process.ended, 1);
-        EXPECT_NE(reportText(rt).find("\r\nError: File not found\r\nThe log file could not be written: " +
+        EXPECT_NE(reportText(rt).find("\r\nError: File not found\r\nThe buddy module " +
+                                      rt.path("Buddies/Gone.exe") +
+                                      " could not be started; the next start uses the default buddy.\r\n"
+                                      "The log file could not be written: " +
                                       rt.path("Debug.log") + " (it is " + c.why + ", not a regular file)"),
                   std::string::npos)
             << reportText(rt);

@@ -225,6 +225,38 @@ TEST(Startup, ASecondInstanceEndsAtOnceAndStartsNothing) {
     EXPECT_FALSE(rt.hasDebugLog());
 }
 
+TEST(Startup, ASecondStartSaysSoAndBringsTheRunningBuddyForward) {
+    Runtime rt;
+    ASSERT_FALSE(rt.startup());
+    ASSERT_TRUE(rt.fakes.process.answering.count("Mallowkin")) << "the running buddy listens";
+    FrmMain& frm = MdlMain::frmMain();
+    frm.lbl_title_DblClick(); // hidden by the user
+
+    // The later start, which finds the lock taken; the fake carries its request to the handler
+    // the running instance left.
+    rt.fakes.process.runningElsewhere = {"Mallowkin"};
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(rt.startup());
+    // The offscreen test display adds its own notes after the line.
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.substr(0, said.find('\n') + 1), "Mallowkin is already running\n") << said;
+    EXPECT_EQ(rt.fakes.process.ended, 0);
+    EXPECT_EQ(rt.fakes.process.asked, std::vector<std::string>{"Mallowkin"});
+    EXPECT_TRUE(frm.isVisible()) << "shown again";
+}
+
+TEST(Startup, ARequestToComeForwardBeforeTheBuddyStandsChangesNothing) {
+    Runtime rt;
+    rt.store("Dock", "Free", "maybe"); // fails with the buddy window made, not yet shown
+    rt.fakes.dialogs.whileShown = [&rt](const auto&) {
+        // The report is up: a later start must not pop the half-made window up under it.
+        rt.fakes.process.answering.at("Mallowkin")();
+        EXPECT_FALSE(MdlMain::frmMain().isVisible());
+    };
+    EXPECT_TRUE(rt.startup());
+    EXPECT_EQ(rt.fakes.dialogs.shown.size(), 1u);
+}
+
 TEST(Startup, ABuilderModuleIsUnpackedByTheExtractorBesideTheProgram) {
     Runtime rt;
     rt.store("File", "EXEname", "Made.exe");
@@ -439,11 +471,19 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
         EXPECT_EQ(rt.fakes.process.ended, 1);
         ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
         EXPECT_EQ(rt.fakes.dialogs.shown[0].title, "Error!");
+        // A stored module other than the default is named, with what the next start does.
+        std::string fallBack;
+        if (std::string(c.storedAfter) == "Ravenelle.exe" && stored != "<absent>") {
+            const std::string name = stored.toStdString();
+            const std::string file = isPlainModuleName(name) ? rt.path("Buddies/" + name) : name;
+            fallBack = "The buddy module " + file +
+                       " could not be started; the next start uses the default buddy.\r\n";
+        }
         EXPECT_EQ(
             rt.fakes.dialogs.shown[0].text.toStdString(),
             "There has been an error, please submit an error report along with the generated log file.\r\n"
             "Mallowkin will now close to prevent damage to your computer\r\n\r\nError: " +
-                c.description + "\r\nLog file: " + rt.path("Debug.log"));
+                c.description + "\r\n" + fallBack + "Log file: " + rt.path("Debug.log"));
         const auto lines = split(rt.debugLog(), "\r\n");
         ASSERT_GE(lines.size(), 8u);
         const std::vector<std::string> tail(lines.end() - 8, lines.end());
@@ -664,8 +704,11 @@ TEST(Debuglog, AnErrorReportWhoseLogCannotBeWrittenSaysSoAndStillEnds) {
     EXPECT_EQ(rt.fakes.process.ended, 1);
     ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
     const std::string text = rt.fakes.dialogs.shown[0].text.toStdString();
-    const std::string expected =
-        "\r\nError: File not found\r\nThe log file could not be written: " + rt.path("Debug.log") + " (";
+    const std::string expected = "\r\nError: File not found\r\nThe buddy module " +
+                                 rt.path("Buddies/Gone.exe") +
+                                 " could not be started; the next start uses the default buddy.\r\nThe log "
+                                 "file could not be written: " +
+                                 rt.path("Debug.log") + " (";
     EXPECT_NE(text.find(expected), std::string::npos) << text;
 }
 

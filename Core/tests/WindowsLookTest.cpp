@@ -2,6 +2,7 @@
 
 #include "SComboBox.h"
 #include "XPButton.h"
+#include "chameleonButton.h"
 #include "platform/tests/CutCaptions.h"
 
 #include <QAbstractItemView>
@@ -131,4 +132,83 @@ TEST(WindowsLook, ChangeBuddyShowsAnEntryAsChosenOnlyWhenApplyWouldTakeIt) {
     QTest::keyClick(list, Qt::Key_Down); // the arrow starts at the first entry
     EXPECT_EQ(f->selectedName(), "Bramblewick.exe");
     EXPECT_EQ(shownAsChosen(), f->selectedName());
+}
+
+TEST(WindowsLook, EveryWindowOpensCentredOnTheMonitorWhereTheBuddyStands) {
+    // Two monitors side by side, the left one the primary; the buddy is 80 x 60 pixels.
+    const QRect left(0, 0, 1280, 800), right(1280, 0, 1280, 800);
+    struct Case {
+        const char* where;
+        QPoint buddy;
+        QRect monitor;
+    } cases[] = {
+        {"on the primary", {100, 80}, left},
+        {"on the right monitor", {1700, 300}, right},
+        {"across the border, mostly on the right", {1250, 300}, right},
+        {"across the border, mostly on the left", {1230, 300}, left},
+    };
+    for (const auto& c : cases) {
+        for (const Window& w : windows()) {
+            Windows rt;
+            rt.fakes.desktop.monitorRects = {left, right};
+            ASSERT_FALSE(rt.startup());
+            MdlMain::frmMain().move(c.buddy);
+            QWidget* window = w.load();
+            ASSERT_NE(window, nullptr) << w.name;
+            // As much room on either side, to the pixel that halving an odd size leaves over.
+            const QRect g = window->geometry();
+            EXPECT_LE(std::abs((g.left() - c.monitor.left()) - (c.monitor.right() - g.right())), 1)
+                << w.name << " " << c.where << ": at " << g.x() << "," << g.y();
+            EXPECT_LE(std::abs((g.top() - c.monitor.top()) - (c.monitor.bottom() - g.bottom())), 1)
+                << w.name << " " << c.where << ": at " << g.x() << "," << g.y();
+        }
+    }
+}
+
+namespace {
+// The darkest grey level among a control's pixels: its caption's, on these light faces.
+int darkest(QWidget* control) {
+    const QImage image = control->grab().toImage();
+    int least = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            least = std::min(least, qGray(image.pixel(x, y)));
+    return least;
+}
+} // namespace
+
+TEST(WindowsLook, ADisabledControlHasADimmedCaptionAndDoesNotAnswerThePointer) {
+    Windows rt;
+    FrmSettings* f = FrmSettings::load();
+    f->ShowPage(f->PicExtra);
+    f->Combo1->setCurrentIndex(f->Combo1->findText("09 PM"));
+    struct Case {
+        const char* what;
+        QWidget* control;
+    } cases[] = {
+        {"push button", f->chameleonButton1},
+        {"tab", f->XPButton2},
+        {"hour list", f->Combo1},
+    };
+    for (const auto& c : cases) {
+        const int enabled = darkest(c.control);
+        c.control->setEnabled(false);
+        const QImage still = c.control->grab().toImage();
+        const int disabled = darkest(c.control);
+        EXPECT_GE(disabled - enabled, 60)
+            << c.what << ": caption " << enabled << " enabled, " << disabled << " disabled";
+        // The pointer coming over it changes nothing.
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(c.control, &enter);
+        c.control->setAttribute(Qt::WA_UnderMouse, true);
+        EXPECT_EQ(c.control->grab().toImage(), still) << c.what << ": lit up under the pointer";
+        c.control->setAttribute(Qt::WA_UnderMouse, false);
+        c.control->setEnabled(true);
+    }
+    // The hand over a push button goes with its use.
+    EXPECT_EQ(f->chameleonButton1->cursor().shape(), Qt::PointingHandCursor);
+    f->chameleonButton1->setEnabled(false);
+    EXPECT_EQ(f->chameleonButton1->cursor().shape(), Qt::ArrowCursor);
+    f->chameleonButton1->setEnabled(true);
+    EXPECT_EQ(f->chameleonButton1->cursor().shape(), Qt::PointingHandCursor);
 }

@@ -28,6 +28,19 @@ public:
     bool lockSingleInstance(const std::string& app) override;
     [[noreturn]] void endNow(int exitCode) override;
     void onEndRequest(std::function<void()> handler) override { endRequest = std::move(handler); }
+    bool answerOtherStarts(const std::string& app, std::function<void()> handler) override {
+        answering[app] = std::move(handler);
+        return true;
+    }
+    // Runs the handler of the instance this one stands for, when `app` is answering.
+    bool askRunningInstance(const std::string& app) override {
+        asked.push_back(app);
+        const auto found = answering.find(app);
+        if (found == answering.end() || !found->second)
+            return false;
+        found->second();
+        return true;
+    }
 
     // Runs on each start, before it returns; may create files or throw. Its result is how the
     // program ends, or nothing when it keeps running; its error output reaches the waiter only
@@ -43,6 +56,9 @@ public:
     std::vector<std::uint32_t> waits; // the time each waitFor was given
     int ended = -1;                   // exit code of endNow, -1 while not ended
     std::function<void()> endRequest; // what a SIGTERM would run
+    // Each app's handler for later starts, and the apps later starts asked.
+    std::map<std::string, std::function<void()>> answering;
+    std::vector<std::string> asked;
 
 private:
     std::map<Id, std::optional<ProcessExit>> outcome_;

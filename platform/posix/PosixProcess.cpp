@@ -57,6 +57,9 @@ PosixProcess::PosixProcess() = default;
 PosixProcess::~PosixProcess() {
     if (lockFd_ >= 0)
         ::close(lockFd_);
+    channelNotifier_.reset();
+    if (channelFd_ >= 0)
+        ::close(channelFd_);
     for (const auto& [id, fd] : errorFiles_)
         ::close(fd);
 }

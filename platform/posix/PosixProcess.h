@@ -23,6 +23,8 @@ public:
              ErrorOutput errors = ErrorOutput::Shared) override;
     std::optional<ProcessExit> waitFor(Id id, std::uint32_t timeoutMs) override;
     bool lockSingleInstance(const std::string& app) override;
+    bool answerOtherStarts(const std::string& app, std::function<void()> handler) override;
+    bool askRunningInstance(const std::string& app) override;
     [[noreturn]] void endNow(int exitCode) override;
     void onEndRequest(std::function<void()> handler) override;
 
@@ -36,10 +38,15 @@ private:
     std::map<Id, int> errorFiles_; // child -> the file its error output goes to
     int lockFd_ = -1;              // the locked file: the system lets go of it when the program ends
     std::unique_ptr<QSocketNotifier> endNotifier_;
+    int channelFd_ = -1; // the socket later starts connect to (InstanceChannel.cpp)
+    std::unique_ptr<QSocketNotifier> channelNotifier_;
+    std::function<void()> channelHandler_;
     std::function<void()> endHandler_;
 };
 
 // The folder for the lock files: $XDG_RUNTIME_DIR, else the user's configuration folder.
 std::string lockFolder();
+// The socket through which a later start of `app` reaches the running one, in the lock folder.
+std::string channelPath(const std::string& app);
 
 } // namespace platform

@@ -25,7 +25,12 @@ inline std::string named(const QWidget* w, const QString& text) {
 inline std::vector<std::string> cutCaptions(const QWidget* window) {
     std::vector<std::string> cut;
     for (const QLabel* label : window->findChildren<QLabel*>()) {
-        const QString text = label->text();
+        // A label tied to a control shows its "&" as the underline of the next letter.
+        QString text = label->text();
+        if (label->buddy())
+            text.replace(QLatin1String("&&"), QStringLiteral("\x01"))
+                .remove(QLatin1Char('&'))
+                .replace(QChar(1), QLatin1Char('&'));
         const QPixmap picture = label->pixmap();
         if (text.isEmpty() && picture.isNull())
             continue;

@@ -176,6 +176,73 @@ TEST(PosixProcess, ALockThatCannotBeTakenIsAnErrorNamingTheFileAndTheCause) {
     unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST(PosixProcess, ALaterStartReachesTheRunningOneThroughItsPrivateFolderOnly) {
+    RealProcess real;
+    TempFolder dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+    const auto events = [] {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    {
+        platform::PosixProcess later;
+        EXPECT_FALSE(later.askRunningInstance("ChannelTest")) << "nobody listens yet";
+    }
+    int asked = 0;
+    {
+        platform::PosixProcess running;
+        ASSERT_TRUE(running.answerOtherStarts("ChannelTest", [&] { ++asked; }));
+        const auto socket = std::filesystem::status(dir.file("ChannelTest.socket"));
+        EXPECT_EQ(socket.type(), std::filesystem::file_type::socket);
+        EXPECT_EQ(socket.permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        platform::PosixProcess later;
+        EXPECT_TRUE(later.askRunningInstance("ChannelTest"));
+        for (int i = 0; i < 200 && asked == 0; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(later.askRunningInstance("OtherApp"));
+    }
+    // The instance has ended; its socket is left, and nobody answers on it.
+    {
+        platform::PosixProcess later;
+        EXPECT_FALSE(later.askRunningInstance("ChannelTest"));
+        events();
+        EXPECT_EQ(asked, 1);
+    }
+    // The next instance takes the place of the socket left behind.
+    {
+        int askedNext = 0;
+        platform::PosixProcess next, later;
+        ASSERT_TRUE(next.answerOtherStarts("ChannelTest", [&] { ++askedNext; }));
+        EXPECT_TRUE(later.askRunningInstance("ChannelTest"));
+        for (int i = 0; i < 200 && askedNext == 0; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(askedNext, 1);
+    }
+    // Anything else in the socket's place is left alone, and the channel stays shut.
+    dir.write("Planted.socket", "keep");
+    EXPECT_FALSE(platform::PosixProcess().answerOtherStarts("Planted", [] {}));
+    EXPECT_EQ(dir.read("Planted.socket"), "keep");
+
+    // A folder others may enter or write to is no place for it, on either side.
+    std::filesystem::permissions(dir.path(),
+                                 std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                     std::filesystem::perms::others_read |
+                                     std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    EXPECT_FALSE(platform::PosixProcess().answerOtherStarts("Open", [] {}));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Open.socket")));
+    platform::PosixProcess running;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    ASSERT_TRUE(running.answerOtherStarts("Open", [] {}));
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    EXPECT_FALSE(platform::PosixProcess().askRunningInstance("Open"));
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
 TEST(FakeProcess, EndNowUnwindsAndStartsFollowTheScript) {
     FakePlatform fakes;
     EXPECT_THROW(platform::Process::get().endNow(2), platform::fake::EndedNow);

@@ -116,6 +116,11 @@ activate() {
     done
     return 1
 }
+# press_escape WIN: presses Esc as a user would, with WIN made the active window first.
+press_escape() {
+    activate "$1" || fail "window $1 could not be made active for Esc"
+    xdotool key Escape
+}
 # xdo ARGS...: xdotool with at most 10 s for a --sync that would otherwise wait for good.
 xdo() { timeout 10 xdotool "$@"; }
 

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The buddy on a desktop of two monitors side by side, "L" (the primary) and "R", 1280 x 800
 # each (run inside desktop-session.sh --size 2560x800 --two-monitors): placed on the right
-# monitor it stays there while the guard and the float run, it docks on a window there, and it
-# comes back to the primary when the right monitor is taken away.
+# monitor it stays there while the guard and the float run, it docks on a window there, it comes
+# back to the primary when the right monitor is taken away, and Options opens centred on the
+# monitor where it stands.
 # Usage: monitors-e2e.sh MALLOWKIN E2E_TOOL
 set -euo pipefail
 mallowkin=$1
@@ -94,5 +95,29 @@ while [ "$(date +%s%N)" -lt "$sleep_until" ]; do
     sleep 0.2
 done
 echo "ok: sits on the window on the right monitor at $(client "$buddy")"
+stop
+echo "== Options opens centred on the right monitor, where the buddy stands"
+# 1700, 300 pixels again, standing still; its figure is 40, 30 pixels into the window.
+start '[Form]\nLeft=25500\nTop=4500\n[Dock]\nFree=True\nActive=False\n[Misc]\nFlyin=False\nFloat=False\n'
+wait_for 100 placed || fail "the buddy is not at its place on the right monitor: $(client "$buddy")"
+settings_shown() { xdotool search --onlyvisible --name '^Mallowkin Settings$' | head -n1 | grep .; }
+# Clicks reach the buddy where its figure shows, once it is drawn.
+figure_drawn() { [[ "$(pixel 1740 330)" =~ ^[0-9]+,30,120$ ]]; }
+wait_for 100 figure_drawn || fail "the buddy's figure is not drawn: $(pixel 1740 330)"
+menu_choose 1740 330 2
+wait_for 100 settings_shown || fail "Options did not open"
+options=$(settings_shown)
+# As much room left and right of it on R as above and below it, to a pixel.
+centred_on_right() {
+    local x y w h
+    read -r x y w h < <(client "$options")
+    [ $(((x - 1280) - (2560 - x - w))) -ge -1 ] && [ $(((x - 1280) - (2560 - x - w))) -le 1 ] &&
+        [ $((y - (800 - y - h))) -ge -1 ] && [ $((y - (800 - y - h))) -le 1 ]
+}
+wait_for 50 centred_on_right || fail "Options is at $(client "$options"), not centred on the right monitor"
+echo "ok: Options opened centred on the right monitor at $(client "$options")"
+press_escape "$options"
+settings_gone() { ! settings_shown; }
+wait_for 50 settings_gone || fail "Esc did not close Options"
 stop
 echo "monitors e2e: all checks passed"

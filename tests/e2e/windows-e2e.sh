@@ -4,8 +4,9 @@
 # right click on the buddy opens the menu, "Options", "About" and "Change Buddy" open their
 # windows, and a screenshot of each shows its skin with the desktop showing through wherever
 # the skin is pure green. Also: a quick drag moves each window and lets go of it, the close spot
-# closes, About's files come and go, a double click hides the buddy, "Close" from the menu ends
-# the program and saves its place.
+# closes, Esc closes each window, About's files come and go, a double click hides the buddy and a
+# second start says so and brings it back, "Close" from the menu ends the program and saves its
+# place.
 # Usage: windows-e2e.sh MALLOWKIN E2E_TOOL SKIN_FOLDER
 set -euo pipefail
 mallowkin=$1
@@ -107,6 +108,16 @@ quick_drag "Select a buddy"
 close_spot
 wait_for 30 gone "Select a buddy" || fail "the close spot did not close the selection"
 
+echo "== Esc closes each window"
+for entry in "2:Mallowkin Settings" "4:About Mallowkin" "1:Select a buddy"; do
+    title=${entry#*:}
+    choose "${entry%%:*}"
+    wait_for 100 shown "$title" || fail "\"$title\" did not open"
+    press_escape "$(shown "$title")"
+    wait_for 50 gone "$title" || fail "Esc did not close \"$title\""
+    echo "ok: Esc closed \"$title\""
+done
+
 echo "== a double click on the buddy hides it"
 buddy=$(shown Mallowkin)
 xdotool mousemove 140 110 click --repeat 2 --delay 120 1
@@ -121,6 +132,19 @@ pids+=($pid)
 wait_for 100 shown Mallowkin || fail "no buddy window at the next start"
 wait_for 100 at_rest || fail "the buddy is not at its place at the next start"
 wait_for 100 figure_drawn || fail "the buddy's figure is not drawn at the next start"
+
+echo "== a second start says so, ends with status 0 and brings the hidden buddy back"
+buddy=$(shown Mallowkin)
+xdotool mousemove 140 110 click --repeat 2 --delay 120 1
+wait_for 50 hidden || fail "the double click left the buddy shown"
+status=0
+timeout 20 "$prog/Mallowkin" >"$work/second.out" 2>"$work/second.err" || status=$?
+[ "$status" -eq 0 ] || fail "the second start ended with status $status"
+grep -qx "Mallowkin is already running" "$work/second.err" || fail "the second start said: $(cat "$work/second.err")"
+back() { xwininfo -id "$buddy" | grep -q "Map State: IsViewable"; }
+wait_for 100 back || fail "the second start did not bring the buddy back"
+running "$pid" || fail "the first instance ended"
+echo "ok: the second start said so and the buddy came back"
 
 echo "== Close ends the program and saves its place"
 choose 5

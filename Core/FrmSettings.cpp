@@ -34,6 +34,10 @@ const QColor FaceColour(0xEC, 0xEC, 0xE6);       // &HE6ECEC
 const QColor ListColour(0xC0, 0xC0, 0xFF);       // &HFFC0C0
 const QColor ListBorderColour(0x80, 0x80, 0x80); // &H808080
 
+QString setting(const QString& section, const QString& key, const QString& fallback) {
+    return platform::SettingsStore::get().read(MdlMain::AppName, section, key, fallback);
+}
+
 // A save that fails is reported at once, naming the settings file.
 void saveSetting(const QString& section, const QString& key, const QString& value) {
     reportingErrors(QStringLiteral("SaveSetting"),
@@ -305,7 +309,7 @@ void FrmSettings::Apply() {
     // Only a changed choice goes through the applier: "Custom..." is not offered, so that is
     // "Chime" chosen where the settings had it off.
     bool chimeStored = false;
-    guarded([&] { chimeStored = CBool(setting("Sound", "Chime", QStringLiteral("True"))); });
+    guarded([&] { chimeStored = storedBool("Sound", "Chime", QStringLiteral("True")); });
     if (Option1->isChecked() != chimeStored)
         MdlMain::ApplyChime(Option1->isChecked());
     saveSetting(QStringLiteral("Misc"), QStringLiteral("SleepTime"), Combo1->Text());

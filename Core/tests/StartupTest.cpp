@@ -247,7 +247,7 @@ TEST(Startup, ASecondStartSaysSoAndBringsTheRunningBuddyForward) {
 
 TEST(Startup, ARequestToComeForwardBeforeTheBuddyStandsChangesNothing) {
     Runtime rt;
-    rt.store("Dock", "Free", "maybe"); // fails with the buddy window made, not yet shown
+    rt.store("Misc", "SleepTime", "noon"); // fails with the buddy window made, not yet shown
     rt.fakes.dialogs.whileShown = [&rt](const auto&) {
         // The report is up: a later start must not pop the half-made window up under it.
         rt.fakes.process.answering.at("Mallowkin")();

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The windows a user opens from the buddy's context menu, and what they are made of.
 
 # The credits scroller's arithmetic: no toolkit.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws Bramblet, a small hedgehog with a bramble sprig in her spines, on the see-through green:
 # the blink and breath frames, the clock and sleep pictures (Images/), and the pictures built
 # into the program (builtin/: the window's first picture, the About picture, the icon).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes Bramblet's sounds: a little music box and a hedgehog's sniffs and squeaks, 22.05 kHz mono
 # 16-bit WAV, into Sounds/ beside this script. Needs sox. The sounds are committed: a build never
 # runs this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A FIFO where Bramblet keeps her position would hold her for good if it were opened the
 // ordinary way: the test target carries a ctest TIMEOUT, so a hang fails the case.
 #include "FrmMain.h"

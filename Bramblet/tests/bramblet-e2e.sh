@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Bramblet on a real desktop: she opens at her saved place, shows exactly her picture with the
 # desktop behind her wherever the picture is key green, stays above other windows and out of
 # the task list, plays her opening sound in her sound player, and when the window manager closes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Composes the about window's music, a gentle music-box tune of about half a minute, and
 # writes it as About.mp3 with ID3 tags. Needs sox and lame; commit the file it writes.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the background pictures of Mallowkin's windows (settings, settings page, buddy
 # selection, about, chat). Pure green (0,255,0) is the see-through key, so every edge that
 # meets it is drawn without anti-aliasing: a soft edge would leave a near-green fringe that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mallowkin's own files when they are not what they should be. A FIFO among them would hold the
 // program for good if it were opened the ordinary way: the test target carries a ctest TIMEOUT,
 // so a hang fails the case.

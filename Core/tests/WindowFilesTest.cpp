@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files the menu's windows open, with something else standing where each goes: a FIFO would
 // hold the program for good if it were opened the ordinary way (the target carries a ctest
 // TIMEOUT, so a hang fails the case), and a link must lead nowhere: it is neither followed nor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The captions that a window's layout cuts in the fonts of this machine: the designs were laid out

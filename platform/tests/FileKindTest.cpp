@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every case here would block for good if a FIFO were opened the ordinary way: the test target
 // carries a ctest TIMEOUT, so a hang fails the case instead of stalling the run.
 #include "platform/FileStamp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X keyboard lights through the real backend: a private Xvfb server, its lock keys
 // pressed with xdotool.
 #include "PrivateDisplay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main() of test programs that need a QApplication: it lives for the whole run. The program
 // then ends at once, as the programs themselves do (their end is an immediate exit): program-wide
 // windows kept in static storage would otherwise be torn down after the application object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fake/FakePlatform.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/XdgStartupList.h"

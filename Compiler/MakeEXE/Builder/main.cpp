@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builder: the buddy maker. With --compile it works without any window (see --help).
 #include "BatchMode.h"
 #include "FrmSplash.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the builder's own pictures (ImageMagick). The results are committed; run this only to
 # change them.
 set -euo pipefail

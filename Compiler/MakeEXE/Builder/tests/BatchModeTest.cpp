@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built Builder program in batch mode, as the build does, with no display at all.
 #include "MediaFixtures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batch mode's report on a terminal: the progress is one line, written over as the files go in.
 #include "BatchMode.h"
 #include "MediaFixtures.h"

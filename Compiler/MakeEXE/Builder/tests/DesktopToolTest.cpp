@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The builder as a desktop program: its menu bar and shortcuts, the title, the window's place
 // kept between runs, the slot marks, listening to a sound slot, and the word after a compile.
 #include "BuddiesFolder.h"

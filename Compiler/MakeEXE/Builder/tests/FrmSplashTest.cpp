@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FrmSplash.h"
 #include "frmMain.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a real X server with a window manager: the splash gives way to the main
 // window, which has its designed size, closing it ends the program, and the size it was given
 // comes back at the next start.

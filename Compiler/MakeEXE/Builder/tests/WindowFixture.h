@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The builder's window under test: the offscreen toolkit, the fake platform, a temporary folder
 // and helpers that act as the user does.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builder on a real desktop: opens Ravenelle's sample project, grows its window, selects her
 # standing rest frame from the keyboard and plays the blink; the preview must change on screen.
 # Usage: builder-e2e.sh DIST_DIR SHOTS_DIR

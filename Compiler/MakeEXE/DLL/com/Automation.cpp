@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automation helpers: texts, values, arrays and the per-thread error object.
 
 #include "ComText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The client side of in-process servers: what CoCreateInstance and regsvr32 do, from the

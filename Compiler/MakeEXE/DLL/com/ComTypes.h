@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The binary conventions of an in-process COM-style server on x86-64 Linux: status codes, GUIDs,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Self-registration into the per-user class registry file (see ComText.h for its form).
 
 #include "ComText.h"

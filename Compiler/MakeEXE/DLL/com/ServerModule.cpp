@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Object counting, the class factory and the entry points that hand out objects.
 
 #include "ServerModule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a client of libTansylib.so needs: the fixed identifiers, the dual interface _Class1 and

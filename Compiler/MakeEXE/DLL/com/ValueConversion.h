@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Between the automation types of the interface and the class's own values. Texts are UTF-16 in

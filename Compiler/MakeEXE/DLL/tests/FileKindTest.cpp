@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A FIFO in a file's place would block every member for good if it were opened the ordinary way:
 // the test target carries a ctest TIMEOUT, so a hang fails the case instead of stalling the run.
 #include "Class1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a run replaces the previous buddy: whole or not at all, also when it is killed at any step,
 // and what runs that ended left behind is cleared by the next one.
 #include "Extractor.h"

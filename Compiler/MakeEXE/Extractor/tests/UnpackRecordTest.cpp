@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run that finds the tree it would write already in place writes nothing; any change to what it
 // unpacks from, to what it wrote or to its record makes it unpack whole again, as it always did.
 #include "UnpackRecord.h"

@@ -288,7 +288,7 @@ TEST_F(FrmMainTest, CompileWritesTheModuleAndSaysSo) {
     EXPECT_GE(passes, 72);
     EXPECT_EQ(window.panelText(), "Done");
     EXPECT_EQ(window.panelIcon(), StatusIcon::None);
-    // The spec's words first, then where the module is and what it can become.
+    // The compile's own words first, then where the module is and what it can become.
     EXPECT_TRUE(lastShown().text.startsWith(QLatin1String("EXE created!\n\n")))
         << lastShown().text.toStdString();
     EXPECT_TRUE(lastShown().text.contains(QLatin1Char('\n') + QString::fromStdString(dir.file("buddy.exe")) +

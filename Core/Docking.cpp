@@ -9,8 +9,22 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace mallowkin {
+
+namespace {
+
+// The top edge of the monitor that holds `point`; of the primary where none does.
+int monitorTopAt(QPoint point) {
+    const std::vector<QRect> monitors = platform::Desktop::get().monitors();
+    for (const QRect& monitor : monitors)
+        if (monitor.contains(point))
+            return monitor.top();
+    return monitors.empty() ? 0 : monitors.front().top();
+}
+
+} // namespace
 
 void MdlMain::LockToWindow() {
     reportingErrors(QStringLiteral("Lock to window"), [] {
@@ -38,7 +52,13 @@ void MdlMain::LockToWindow() {
             return;
         FrmMain& frm = frmMain();
         const double left = r->left() * double(TwipsPerPixel);
-        const double top = r->top() * double(TwipsPerPixel) - frm.heightTwips() + DockHeight;
+        double top = r->top() * double(TwipsPerPixel) - frm.heightTwips() + DockHeight;
+        // No room above the window (it is maximised, tiled, or put at the top of its monitor):
+        // the buddy stands inside it at its top edge, whole on the screen, rather than half
+        // above the monitor where the guard that keeps it on the screen would pull it down and
+        // the next tick put it back.
+        if (top < monitorTopAt(r->topLeft()) * double(TwipsPerPixel))
+            top = r->top() * double(TwipsPerPixel);
         // Ten times a second: only a real change moves the window.
         if (left != frm.leftTwips() || top != frm.topTwips())
             frm.moveTwips(left, top);

@@ -3,6 +3,7 @@
 
 #include "KeyColourShape.h"
 
+#include "platform/Compositor.h"
 #include "platform/Desktop.h"
 #include "platform/FreedMemory.h"
 #include "platform/WindowBackground.h"
@@ -41,8 +42,15 @@ Qt::WindowFlags buddyWindowFlags() {
 } // namespace
 
 BuddyWindow::BuddyWindow(const QString& title)
-    : QWidget(nullptr, buddyWindowFlags()), xwayland_(platform::onXWayland()) {
+    : QWidget(nullptr, buddyWindowFlags()), xwayland_(platform::onXWayland()),
+      translucent_(platform::compositorDrawsWindows()) {
     setWindowTitle(title);
+    // Where a compositor draws the windows, the shape only takes the clicks (XWayland's
+    // compositors draw a shaped window whole, the holes black or white): the window is made with
+    // an alpha channel instead, and its key-colour pixels are transparent. Before the native
+    // window is made, which chooses its visual.
+    if (translucent_)
+        setAttribute(Qt::WA_TranslucentBackground);
     // Never the active window: a buddy that took the focus would dock onto itself and steal the
     // keyboard from the window the user works in.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -51,7 +59,7 @@ BuddyWindow::BuddyWindow(const QString& title)
     // Out of the task list before the window manager first sees the window. On XWayland that
     // happens when the native window is made (see event()).
     if (!xwayland_)
-        platform::Desktop::get().keepOffTaskList(static_cast<platform::WindowId>(winId()));
+        platform::Desktop::get().setCompanionHints(static_cast<platform::WindowId>(winId()));
     background_ = platform::WindowBackground::forThisDisplay();
 }
 
@@ -82,6 +90,11 @@ void BuddyWindow::setVisible(bool visible) {
 
 void BuddyWindow::moveTwips(double left, double top, double width, double height) {
     const QSize before = size();
+    // A buddy window has the size of its picture and no other: said to the window manager as a
+    // fixed size, which tiling managers (i3, sway) take as the sign of a window that floats.
+    const QSize wanted(px(width), px(height));
+    if (wanted != before || minimumSize() != wanted || maximumSize() != wanted)
+        setFixedSize(wanted);
     setGeometry(px(left), px(top), px(width), px(height));
     setLeft_ = left;
     setTop_ = top;
@@ -149,6 +162,8 @@ const QImage& BuddyWindow::shownImage() {
         deviceImage_ = deviceImage(
             image.format() == QImage::Format_Indexed8 ? image.convertToFormat(QImage::Format_RGB32) : image,
             ratio);
+        if (translucent_)
+            deviceImage_ = keyColourCleared(deviceImage_);
         deviceImageOf_ = frameKey_;
     }
     return deviceImage_;
@@ -271,7 +286,7 @@ bool BuddyWindow::event(QEvent* event) {
     // On XWayland the native window is made at the first show: out of the task list before
     // the toolkit maps it.
     if (event->type() == QEvent::WinIdChange && xwayland_ && internalWinId())
-        platform::Desktop::get().keepOffTaskList(static_cast<platform::WindowId>(internalWinId()));
+        platform::Desktop::get().setCompanionHints(static_cast<platform::WindowId>(internalWinId()));
     // A new size is painted whole by the toolkit; the background was made for the old one.
     // A hidden window is painted by the toolkit when shown again, which needs to hear of it.
     if (event->type() == QEvent::Resize || event->type() == QEvent::Hide)
@@ -337,7 +352,14 @@ void BuddyWindow::paintEvent(QPaintEvent*) {
             move(placedAt_);
     }
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgb(KeyColour));
+    // The shape of a scaled window is read from a grab of it: drawn on the key colour there.
+    if (translucent_ && !grabbing_) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+        painter.fillRect(rect(), QColor::fromRgb(KeyColour));
+    }
     // On a scaled screen the picture is scaled without smoothing, so its edge stays as sharp
     // as the shape.
     if (pixels_)

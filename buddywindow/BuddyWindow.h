@@ -105,6 +105,8 @@ private:
     bool checkPlacement_ = false;
     bool placeAgain_ = false;
     const bool xwayland_;
+    // A compositor draws the window by its pixels' alpha: the key colour is painted transparent.
+    const bool translucent_;
     bool showPending_ = false; // a first show waiting for the event loop (XWayland)
 };
 

@@ -28,6 +28,17 @@ QRegion opaqueRegion(const QImage& source) {
     return region;
 }
 
+QImage keyColourCleared(const QImage& source) {
+    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((row[x] | 0xFF000000) == KeyColour)
+                row[x] = 0;
+    }
+    return image;
+}
+
 QImage deviceImage(const QImage& image, qreal ratio) {
     if (ratio == 1.0 || image.isNull())
         return image;

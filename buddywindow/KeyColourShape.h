@@ -22,6 +22,10 @@ inline QRegion nothingShown() {
     return QRegion(-1, -1, 1, 1);
 }
 
+// The picture with every key-colour pixel fully transparent and the rest opaque, for a window
+// that a compositor draws by its pixels' alpha.
+QImage keyColourCleared(const QImage& image);
+
 // A picture scaled to `ratio` times its size without smoothing, so that no edge pixel mixes
 // with the key colour, and marked with that ratio, so that it is drawn pixel for pixel.
 QImage deviceImage(const QImage& image, qreal ratio);

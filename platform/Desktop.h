@@ -43,9 +43,11 @@ public:
     // Whether any mouse button is held down now, wherever the pointer is (also during a move
     // that the window manager runs).
     virtual bool mouseButtonDown() = 0;
-    // Keeps one of our windows out of the task list; call after it has a window id and before
-    // it is first shown.
-    virtual void keepOffTaskList(WindowId window) = 0;
+    // Makes one of our windows a companion's, one that goes along with its user rather than
+    // being worked in: out of the task list and the pager, on every workspace, and never given
+    // the keyboard focus (nor made the active window) by the window manager, at its first show
+    // or on a click. Call after it has a window id and before it is first shown.
+    virtual void setCompanionHints(WindowId window) = 0;
 
     // A count that moves whenever what topLevelWindows, foregroundWindow and windowRect report
     // may have changed: a window opened, closed, moved, resized, shown, hidden or renamed, or

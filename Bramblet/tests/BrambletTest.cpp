@@ -153,7 +153,7 @@ TEST_F(Bramblet, IsShapedOffTheTaskListAndGreetsWithTheTrayTooltip) {
     EXPECT_FALSE(shape.contains(QPoint(0, 0)));  // key green around her
     EXPECT_TRUE(shape.contains(QPoint(52, 90))); // her belly
     EXPECT_EQ(played("open"), 1);
-    EXPECT_EQ(fakes.desktop.offTaskList, std::vector<platform::WindowId>{form().winId()});
+    EXPECT_EQ(fakes.desktop.companions, std::vector<platform::WindowId>{form().winId()});
     EXPECT_TRUE(fakes.tray.shown);
     EXPECT_TRUE(fakes.tray.hasIcon);
     EXPECT_EQ(fakes.tray.tooltip, "Bramblet 1.0.0.0\nBrimTime: Afternoon\nBrimMood: Happy");

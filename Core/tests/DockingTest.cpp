@@ -54,12 +54,14 @@ TEST(Docking, SitsOnTheForegroundWindowsTopEdgeShiftedByDockHeightAndFollowsIt) 
     rt.fakes.desktop.announceChange();
     rt.fakes.clock.advance(100);
     EXPECT_EQ(frm.leftTwips(), 50 * 15);
-    EXPECT_EQ(frm.topTwips(), 40 * 15 - 900 + 120) << "partly above the screen: the guard's business";
+    EXPECT_EQ(frm.topTwips(), 40 * 15) << "no room above: inside, at the window's top edge";
 
-    // A negative height lifts the buddy above the edge.
+    // A negative height lifts the buddy above the edge, where there is room for it.
     MdlMain::DockHeight = -300;
+    rt.fakes.desktop.windows[1].rect.moveTo(50, 400);
+    rt.fakes.desktop.announceChange();
     rt.fakes.clock.advance(100);
-    EXPECT_EQ(frm.topTwips(), 40 * 15 - 900 - 300);
+    EXPECT_EQ(frm.topTwips(), 400 * 15 - 900 - 300);
 
     // No foreground window, or one that has gone meanwhile: the buddy stays.
     for (platform::WindowId fg : {platform::WindowId(0), platform::WindowId(0x7000ff)}) {
@@ -67,9 +69,36 @@ TEST(Docking, SitsOnTheForegroundWindowsTopEdgeShiftedByDockHeightAndFollowsIt) 
         rt.fakes.desktop.announceChange();
         rt.fakes.clock.advance(100);
         EXPECT_EQ(frm.leftTwips(), 50 * 15) << fg;
-        EXPECT_EQ(frm.topTwips(), 40 * 15 - 900 - 300) << fg;
+        EXPECT_EQ(frm.topTwips(), 400 * 15 - 900 - 300) << fg;
     }
     EXPECT_EQ(rt.fakes.process.ended, -1);
+}
+
+TEST(Docking, WithNoRoomAboveTheWindowTheBuddyStandsInsideItsTopEdgeOnItsOwnMonitorAndStaysThere) {
+    Runtime rt;
+    FrmMain& frm = stillBuddy(rt);
+    MdlMain::DockFree = false;
+    MdlMain::DockActive = true;
+    MdlMain::DockHeight = 120;
+    // Two monitors, the second one lower. The buddy is 60 pixels high and stands 8 pixels low.
+    rt.fakes.desktop.monitorRects = {QRect(0, 0, 1024, 768), QRect(1024, 200, 1024, 768)};
+    struct Case {
+        QRect window;
+        int top; // pixels, where the buddy stands
+    };
+    for (const Case& c : {Case{QRect(0, 0, 1024, 768), 0}, Case{QRect(100, 52, 400, 300), 52 - 60 + 8},
+                          Case{QRect(100, 51, 400, 300), 51}, Case{QRect(1100, 230, 400, 300), 230},
+                          Case{QRect(1100, 260, 400, 300), 260 - 60 + 8}}) {
+        rt.fakes.desktop.windows = {window(0x700001, "Editor", c.window)};
+        rt.fakes.desktop.foreground = 0x700001;
+        rt.fakes.desktop.announceChange();
+        frm.Tmr_WindowDock.setEnabled(true);
+        rt.fakes.clock.advance(100);
+        EXPECT_EQ(frm.pos(), QPoint(c.window.left(), c.top)) << c.window.y();
+        // Ticks and the guard that keeps the buddy on the screen leave it there.
+        rt.fakes.clock.advance(3000);
+        EXPECT_EQ(frm.pos(), QPoint(c.window.left(), c.top)) << c.window.y();
+    }
 }
 
 TEST(Docking, OurOwnWindowsAndTheUpdaterNeverCarryTheBuddyButTheChatWindowDoes) {

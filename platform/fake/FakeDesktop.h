@@ -22,7 +22,7 @@ public:
     }
     std::vector<QRect> monitors() override { return monitorRects; }
     bool mouseButtonDown() override { return buttonDownPolls > 0 ? (--buttonDownPolls, true) : false; }
-    void keepOffTaskList(WindowId window) override { offTaskList.push_back(window); }
+    void setCompanionHints(WindowId window) override { companions.push_back(window); }
     std::uint64_t changes() override { return changeCount; }
     void onChanges(std::function<void()> changed) override { listener = std::move(changed); }
 
@@ -40,7 +40,7 @@ public:
     std::vector<QRect> monitorRects{QRect(0, 0, 1024, 768)}; // the primary first
     int scans = 0;
     int buttonDownPolls = 0; // how many more polls find a button held down
-    std::vector<WindowId> offTaskList;
+    std::vector<WindowId> companions;
     std::uint64_t changeCount = 0;
     std::function<void()> listener;
 };

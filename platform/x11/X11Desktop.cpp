@@ -99,7 +99,8 @@ bool hasAtom(const std::vector<std::uint32_t>& atoms, xcb_atom_t wanted) {
 }
 
 // Asks for the whole of a window's property, of the type given.
-xcb_get_property_cookie_t askProperty(xcb_connection_t* xcb, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+xcb_get_property_cookie_t askProperty(xcb_connection_t* xcb, xcb_window_t w, xcb_atom_t property,
+                                      xcb_atom_t type) {
     return xcb_get_property(xcb, 0, w, property, type, 0, std::numeric_limits<std::uint32_t>::max() / 4);
 }
 
@@ -184,8 +185,9 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
     // Topmost first, as the system enumerates windows: the stacking list read backwards. A
     // window manager without it still has the plain list, oldest first.
     std::vector<xcb_window_t> windows;
-    if (auto stacking = items32(c->xcb, askProperty(c->xcb, c->root, e._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW),
-                                XCB_ATOM_WINDOW)) {
+    if (auto stacking =
+            items32(c->xcb, askProperty(c->xcb, c->root, e._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW),
+                    XCB_ATOM_WINDOW)) {
         windows.assign(stacking->rbegin(), stacking->rend());
     } else if (auto list = items32(c->xcb, askProperty(c->xcb, c->root, e._NET_CLIENT_LIST, XCB_ATOM_WINDOW),
                                    XCB_ATOM_WINDOW)) {
@@ -203,7 +205,8 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
     pending.reserve(windows.size());
     for (xcb_window_t w : windows) {
         const PendingRect rect = askRect(c->xcb, e, c->root, w);
-        pending.push_back({w, askProperty(c->xcb, w, e._NET_WM_NAME, e.UTF8_STRING), xcb_icccm_get_wm_name(c->xcb, w),
+        pending.push_back({w, askProperty(c->xcb, w, e._NET_WM_NAME, e.UTF8_STRING),
+                           xcb_icccm_get_wm_name(c->xcb, w),
                            askProperty(c->xcb, w, e._NET_WM_STATE, XCB_ATOM_ATOM),
                            askProperty(c->xcb, w, e._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM),
                            xcb_icccm_get_wm_transient_for(c->xcb, w), xcb_get_window_attributes(c->xcb, w),
@@ -245,7 +248,8 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
         const xcb_atom_t toolTypes[] = {e._NET_WM_WINDOW_TYPE_UTILITY, e._NET_WM_WINDOW_TYPE_TOOLBAR,
                                         e._NET_WM_WINDOW_TYPE_MENU, e._NET_WM_WINDOW_TYPE_SPLASH,
                                         e._NET_WM_WINDOW_TYPE_DOCK};
-        win.toolWindow = skipTaskbar || std::find(std::begin(toolTypes), std::end(toolTypes), type) != std::end(toolTypes);
+        win.toolWindow =
+            skipTaskbar || std::find(std::begin(toolTypes), std::end(toolTypes), type) != std::end(toolTypes);
         // A normal window gets its own task-list entry, owned or not; an untyped window counts as
         // normal unless it is transient for another, which makes it a dialog.
         const bool normal = type == e._NET_WM_WINDOW_TYPE_NORMAL || (type == XCB_ATOM_NONE && !transient);
@@ -305,8 +309,8 @@ WindowId X11Desktop::foregroundWindow() {
     if (c->activeRead == c->watch->activeChanges())
         return c->active;
     const std::uint64_t changes = c->watch->activeChanges();
-    const auto listed = items32(c->xcb, askProperty(c->xcb, c->root, c->atoms._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW),
-                                XCB_ATOM_WINDOW);
+    const auto listed = items32(
+        c->xcb, askProperty(c->xcb, c->root, c->atoms._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW), XCB_ATOM_WINDOW);
     const xcb_window_t active = listed && !listed->empty() ? listed->front() : 0;
     c->active = active;
     c->activeRead = changes;
@@ -329,7 +333,7 @@ bool X11Desktop::mouseButtonDown() {
     return down;
 }
 
-void X11Desktop::keepOffTaskList(WindowId window) {
+void X11Desktop::setCompanionHints(WindowId window) {
     // On the toolkit's own connection, the one that maps the window: set on the unmapped window,
     // the window manager reads it when the window is first mapped. Qt keeps states it does not
     // know when it adds its own.
@@ -339,9 +343,29 @@ void X11Desktop::keepOffTaskList(WindowId window) {
         return;
     if (!ownAtoms_)
         ownAtoms_ = std::make_unique<EwmhAtoms>(EwmhAtoms::intern(xcb));
-    const xcb_atom_t states[] = {ownAtoms_->_NET_WM_STATE_SKIP_TASKBAR, ownAtoms_->_NET_WM_STATE_SKIP_PAGER};
-    xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), ownAtoms_->_NET_WM_STATE,
-                        XCB_ATOM_ATOM, 32, 2, states);
+    const EwmhAtoms& a = *ownAtoms_;
+    const auto id = static_cast<xcb_window_t>(window);
+    const xcb_atom_t states[] = {a._NET_WM_STATE_SKIP_TASKBAR, a._NET_WM_STATE_SKIP_PAGER,
+                                 a._NET_WM_STATE_STICKY};
+    xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, id, a._NET_WM_STATE, XCB_ATOM_ATOM, 32, 3, states);
+    // On every workspace: the managers that keep workspaces read this one at the map.
+    const std::uint32_t everyDesktop = 0xFFFFFFFF;
+    xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, id, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 32, 1,
+                        &everyDesktop);
+    // The toolkit offers to take the focus when the manager asks (WM_TAKE_FOCUS). With it gone,
+    // and the window's hints saying it wants no input, the window takes no input at all, which
+    // every manager honours: i3 and sway make it neither focused nor active on a click or at
+    // its map, and mutter and KWin do not mark it as demanding attention for the focus it did
+    // not get.
+    if (auto listed = items32(xcb, askProperty(xcb, id, a.WM_PROTOCOLS, XCB_ATOM_ATOM), XCB_ATOM_ATOM)) {
+        std::vector<std::uint32_t> protocols;
+        for (std::uint32_t p : *listed)
+            if (p != a.WM_TAKE_FOCUS)
+                protocols.push_back(p);
+        if (protocols.size() != listed->size())
+            xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, id, a.WM_PROTOCOLS, XCB_ATOM_ATOM, 32,
+                                static_cast<std::uint32_t>(protocols.size()), protocols.data());
+    }
     xcb_flush(xcb);
 }
 

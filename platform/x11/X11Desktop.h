@@ -21,7 +21,7 @@ public:
     std::optional<QRect> windowRect(WindowId window) override;
     std::vector<QRect> monitors() override;
     bool mouseButtonDown() override;
-    void keepOffTaskList(WindowId window) override;
+    void setCompanionHints(WindowId window) override;
     std::uint64_t changes() override;
     void onChanges(std::function<void()> changed) override;
 

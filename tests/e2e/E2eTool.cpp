@@ -8,11 +8,24 @@
 //   mk_e2e_tool first-frame TITLE PROGRAM [ARGS...]
 //                                          starts a program and times its first picture
 //   mk_e2e_tool follow WINDOW BUDDY X Y    moves a window and times the docked buddy following
+//   mk_e2e_tool colour-window TITLE RRGGBB X Y W H
+//                                          an ordinary window of one colour, asked for at X, Y
+//   mk_e2e_tool selection-owner NAME       the window owning the selection NAME, in hex (0x0: none)
+//   mk_e2e_tool watch-places TITLE W H SECONDS
+//                                          every place a shown W x H window titled TITLE takes,
+//                                          looked at every 2 ms, one "x,y" a line as it changes
+//   mk_e2e_tool titles                     the window titles the buddy's title reactions read,
+//                                          one a line
+#include "Behaviours.h"
 #include "TestBuddy.h"
 #include "Timings.h"
 
+#include "platform/RealPlatform.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QThread>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -57,6 +70,98 @@ int closeWindow(unsigned long window) {
     return 0;
 }
 
+int selectionOwner(const char* name) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    xcb_get_selection_owner_reply_t* owner =
+        atom ? xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr) : nullptr;
+    std::printf("0x%x\n", owner ? owner->owner : 0u);
+    std::free(owner);
+    std::free(atom);
+    xcb_disconnect(c);
+    return 0;
+}
+
+// The first shown W x H window titled `title` among the root's children and their children
+// (a window manager's frames hold the clients), and its place on the screen.
+bool findShown(xcb_connection_t* c, xcb_window_t root, const std::string& title, int w, int h, int& x,
+               int& y) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree)
+        return false;
+    bool found = false;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+        xcb_get_property_reply_t* name = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+            nullptr);
+        const bool named = name && std::string(static_cast<const char*>(xcb_get_property_value(name)),
+                                               xcb_get_property_value_length(name)) == title;
+        std::free(name);
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+        const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (!shown)
+            continue;
+        if (named) {
+            xcb_get_geometry_reply_t* g =
+                xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr);
+            xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+                c, xcb_translate_coordinates(c, children[i], g ? g->root : root, 0, 0), nullptr);
+            if (g && t && g->width == w && g->height == h) {
+                x = t->dst_x;
+                y = t->dst_y;
+                found = true;
+            }
+            std::free(g);
+            std::free(t);
+        } else if (root != children[i]) {
+            xcb_get_geometry_reply_t* g =
+                xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr);
+            const bool top = g && g->root != children[i];
+            const xcb_window_t realRoot = g ? g->root : 0;
+            std::free(g);
+            // One level down: a frame's client.
+            if (top && realRoot == root)
+                found = findShown(c, children[i], title, w, h, x, y);
+        }
+    }
+    std::free(tree);
+    return found;
+}
+
+int watchPlaces(const std::string& title, int w, int h, double seconds) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    QElapsedTimer clock;
+    clock.start();
+    int lastX = 0, lastY = 0;
+    bool seen = false;
+    while (clock.elapsed() < seconds * 1000) {
+        int x = 0, y = 0;
+        if (findShown(c, root, title, w, h, x, y) && (!seen || x != lastX || y != lastY)) {
+            std::printf("%d,%d\n", x, y);
+            std::fflush(stdout);
+            lastX = x;
+            lastY = y;
+            seen = true;
+        }
+        QThread::msleep(2);
+    }
+    xcb_disconnect(c);
+    return 0;
+}
+
 class MinimalWindow : public QWidget {
 public:
     MinimalWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -71,6 +176,28 @@ protected:
 private:
     QImage image_;
 };
+
+// A plain window of one colour: what stands behind a see-through buddy, or what a buddy docks on.
+class ColourWindow : public QWidget {
+public:
+    explicit ColourWindow(QColor colour) : colour_(colour) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
+
+private:
+    QColor colour_;
+};
+
+int listTitles(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::installRealPlatform();
+    mallowkin::TitleList list;
+    mallowkin::MdlMain::ListTopLevelWindows(list);
+    for (int i = 0; i < list.count(); ++i)
+        std::printf("%s\n", list.item(i).title.toLocal8Bit().constData());
+    return 0;
+}
 
 } // namespace
 
@@ -90,12 +217,28 @@ int main(int argc, char** argv) {
         window.show();
         return QApplication::exec();
     }
+    if (command == "colour-window" && argc == 8) {
+        QApplication app(argc, argv);
+        ColourWindow window(QColor(QString::fromLatin1("#") + QString::fromLatin1(argv[3])));
+        window.setWindowTitle(QString::fromLocal8Bit(argv[2]));
+        window.setGeometry(std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]));
+        window.show();
+        return QApplication::exec();
+    }
+    if (command == "selection-owner" && argc == 3)
+        return selectionOwner(argv[2]);
+    if (command == "watch-places" && argc == 6)
+        return watchPlaces(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atof(argv[5]));
+    if (command == "titles")
+        return listTitles(argc, argv);
     if (command == "follow" && argc == 6)
         return timeFollow(std::strtoul(argv[2], nullptr, 0), std::strtoul(argv[3], nullptr, 0),
                           std::atoi(argv[4]), std::atoi(argv[5]));
     if (command == "first-frame" && argc >= 4)
         return timeFirstFrame(argv[2], argv + 3);
     std::fprintf(stderr, "usage: mk_e2e_tool make-buddy FOLDER | close WINDOW | minimal-window | "
-                         "first-frame TITLE PROGRAM [ARGS...] | follow WINDOW BUDDY X Y\n");
+                         "first-frame TITLE PROGRAM [ARGS...] | follow WINDOW BUDDY X Y | "
+                         "colour-window TITLE RRGGBB X Y W H | selection-owner NAME | watch-places TITLE W H "
+                         "SECONDS | titles\n");
     return 2;
 }

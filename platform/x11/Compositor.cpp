@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Compositor.h"
+
+#include "platform/XWayland.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace platform {
+
+bool compositorDrawsWindows() {
+    static int known = -1; // asked once: a window's visual is chosen when it is made
+    if (known >= 0)
+        return known == 1;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* xcb = x11 ? x11->connection() : nullptr;
+    if (!xcb)
+        return false;
+    bool composited = onXWayland();
+    if (!composited) {
+        // The selection of the screen the toolkit opened: the one DISPLAY names.
+        int screen = 0;
+        if (!xcb_parse_display(nullptr, nullptr, nullptr, &screen))
+            screen = 0;
+        const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            xcb, xcb_intern_atom(xcb, 1, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr);
+        if (atom && atom->atom != XCB_ATOM_NONE) {
+            xcb_get_selection_owner_reply_t* owner =
+                xcb_get_selection_owner_reply(xcb, xcb_get_selection_owner(xcb, atom->atom), nullptr);
+            composited = owner && owner->owner != XCB_WINDOW_NONE;
+            std::free(owner);
+        }
+        std::free(atom);
+    }
+    known = composited ? 1 : 0;
+    return composited;
+}
+
+} // namespace platform

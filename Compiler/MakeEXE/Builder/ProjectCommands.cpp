@@ -61,9 +61,19 @@ void ProjectCommands::browse() {
     remember(*chosen);
     preview_.showPath(*chosen);
     tree_.node(index).tag = native(*chosen);
+    tree_.node(index).filled = false; // the maker's own file from now on
     // The slot's mark was about its former file.
     slotView_.unmark(index);
     preview_.show(index);
+    setState(projectFile_, true);
+}
+
+void ProjectCommands::markFilled(const std::vector<int>& indices) {
+    if (indices.empty())
+        return;
+    for (const int i : indices)
+        tree_.node(i).filled = true;
+    slotView_.refresh();
     setState(projectFile_, true);
 }
 
@@ -125,17 +135,18 @@ void ProjectCommands::open() {
         openFile(*chosen);
 }
 
-void ProjectCommands::openFile(const QString& path) {
+bool ProjectCommands::openFile(const QString& path) {
     preview_.stop();
     if (!openProject(exe_, native(path), tree_)) {
         status_.set(msg::cannotRead(native(path)), StatusIcon::Failed);
-        return;
+        return false;
     }
     remember(path);
     slotView_.mark({});
     setState(native(path), false);
     recent_.add(path);
     status_.set(msg::FileLoaded, StatusIcon::Loaded);
+    return true;
 }
 
 void ProjectCommands::openRecent(const QString& path) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace builder {
 
@@ -33,13 +34,15 @@ public:
     void saveAs();
     // Asks for a project and opens it.
     void open();
-    // Opens the project at `path`, as Open does once the file is chosen.
-    void openFile(const QString& path);
+    // Opens the project at `path`, as Open does once the file is chosen. False when it could not.
+    bool openFile(const QString& path);
     // Opens a project of the recent list, asking about unsaved changes first. One that is gone
     // is said so and leaves the list.
     void openRecent(const QString& path);
     RecentProjects& recent() { return recent_; }
     void browse();
+    // Marks the slots `indices` to be filled at compile time by the fill table: a change to the project.
+    void markFilled(const std::vector<int>& indices);
     // Asks about unsaved changes: true to go on (saved or discarded), false to stop.
     bool askToSave();
 

@@ -4,6 +4,7 @@
 #include "FileNames.h"
 #include "PreviewPane.h"
 #include "ProjectFile.h"
+#include "SampleProject.h"
 #include "SlotTreeView.h"
 #include "StatusPanel.h"
 
@@ -147,6 +148,21 @@ bool ProjectCommands::openFile(const QString& path) {
     recent_.add(path);
     status_.set(msg::FileLoaded, StatusIcon::Loaded);
     return true;
+}
+
+void ProjectCommands::openSample() {
+    if (!askToSave())
+        return;
+    const QString sample = sampleProject();
+    if (!QFileInfo(sample).isFile()) {
+        status_.set(msg::cannotRead(native(sample)), StatusIcon::Failed);
+        return;
+    }
+    // Its slots hold full paths once read, so the project may be saved anywhere.
+    if (openFile(sample)) {
+        recent_.remove(sample);
+        setState({}, false);
+    }
 }
 
 void ProjectCommands::openRecent(const QString& path) {

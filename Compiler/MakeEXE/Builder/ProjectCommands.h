@@ -36,6 +36,10 @@ public:
     void open();
     // Opens the project at `path`, as Open does once the file is chosen. False when it could not.
     bool openFile(const QString& path);
+    // Opens the sample buddy that comes with the program (sampleProject()) as a new project: its
+    // slots name the sample's files, and Save asks where the project goes, since the sample's
+    // own folder is the program's.
+    void openSample();
     // Opens a project of the recent list, asking about unsaved changes first. One that is gone
     // is said so and leaves the list.
     void openRecent(const QString& path);

@@ -67,8 +67,8 @@ TEST_F(DesktopTool, TheMenuBarHoldsTheCommandsAndTheShortcutsRunThem) {
     for (QAction* a : bar->actions().front()->menu()->actions())
         if (!a->isSeparator())
             file << (a->menu() ? a->menu()->objectName() : a->objectName());
-    EXPECT_EQ(file, (QStringList{"actionNew", "actionOpen", "menuRecent", "actionSave", "actionSaveAs",
-                                 "actionCompile", "actionQuit"}));
+    EXPECT_EQ(file, (QStringList{"actionNew", "actionOpen", "menuRecent", "actionOpenSample", "actionSave",
+                                 "actionSaveAs", "actionCompile", "actionQuit"}));
     ASSERT_NE(action("actionAbout"), nullptr);
 
     showActive();

@@ -2,6 +2,9 @@
 // The window fills what the maker left out, once asked, and opens the sample buddy.
 #include "WindowFixture.h"
 
+#include "platform/ProgramFolders.h"
+
+#include <QAction>
 
 using builder::SlotState;
 using platform::MessageAnswer;
@@ -63,4 +66,29 @@ TEST_F(FillWindow, CompileAsksOnceToFillTheEmptySlotsAndMarksThem) {
     // A file of the maker's own takes the mark away.
     assign(RestFrame + 1, gif("blink1.gif"));
     EXPECT_EQ(window.slotState(RestFrame + 1), SlotState::HasFile);
+}
+
+TEST_F(FillWindow, OpenSampleOpensTheSampleBuddyAsANewProject) {
+    TempFolder program;
+    platform::overrideProgramFolders(program.path().string());
+    std::filesystem::create_directories(program.file("Samples/Ravenelle/Images/Normal/Blink"));
+    program.write("Samples/Ravenelle/Images/Normal/Blink/0.gif", fixtures::gif(6, 4));
+    program.write("Samples/Ravenelle/Ravenelle.MKu", "[Nodes]\n28=Images/Normal/Blink/0.gif\n");
+
+    QAction* openSample = window.findChild<QAction*>(QStringLiteral("actionOpenSample"));
+    ASSERT_NE(openSample, nullptr);
+    openSample->trigger();
+    EXPECT_EQ(window.tree().node(RestFrame).tag, program.file("Samples/Ravenelle/Images/Normal/Blink/0.gif"));
+    // Saved, it goes where the maker says, never over the sample.
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Untitled")));
+    fakes.dialogs.chooseFile(std::nullopt);
+    window.SaveClick();
+    EXPECT_EQ(lastShown().kind, "save");
+
+    // No sample: said so, and the project stays as it was.
+    std::filesystem::remove_all(program.file("Samples"));
+    openSample->trigger();
+    EXPECT_EQ(window.panelText().toStdString(),
+              "Failed to read file: " + program.file("Samples/Ravenelle/Ravenelle.MKu"));
+    EXPECT_EQ(window.tree().node(RestFrame).tag, program.file("Samples/Ravenelle/Images/Normal/Blink/0.gif"));
 }

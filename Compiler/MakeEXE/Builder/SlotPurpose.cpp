@@ -20,9 +20,7 @@ constexpr Purpose Purposes[] = {
      "The buddy's pictures: GIF files of one size, shown unscaled; pure green "
      "(0, 255, 0) is see-through."},
     {"", "Events", "Sounds the buddy plays when something happens."},
-    {"", "Click",
-     "Played when the buddy, or its tray icon's menu, is right-clicked while it is awake: "
-     "one of the three at random."},
+    {"", "Click", "The sounds of a right click on the buddy: three, one played at random."},
     {"", "Window", "Kept in the module; the buddy never plays these."},
     {"Click", "",
      "Played when the buddy, or its tray icon's menu, is right-clicked while it is awake: "
@@ -59,7 +57,7 @@ constexpr Purpose Purposes[] = {
     {"SIBlink", "", "A frame of the sitting blink."},
     {"STBreathe", "", "A frame of the standing breath."},
     {"SIBreathe", "", "A frame of the sitting breath."},
-    {"", "Garden", "Kept in the module; the buddy shows no garden yet."},
+    {"", "Garden", "The garden's walk and flowers: kept in the module for a garden the buddy does not have."},
     {"Garden", "", "Kept in the module; the buddy shows no garden yet."},
     {"Left", "", "A frame of the walk to the left: kept in the module; the buddy never shows it."},
     {"Right", "", "A frame of the walk to the right: kept in the module; the buddy never shows it."},

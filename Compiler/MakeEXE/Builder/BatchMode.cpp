@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchMode.h"
 
+#include "FillTable.h"
+
 #include "ModuleCompiler.h"
 #include "ModuleHeader.h"
 #include "ProjectFile.h"
 #include "ProjectFromFolder.h"
+#include "SlotTable.h"
 
 #include <filesystem>
 #include <utility>
@@ -22,7 +25,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     bool batch = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--help" || a == "-h" || a == "--compile" || a == "--output" || a == "--from-folder")
+        if (a == "--help" || a == "-h" || a == "--compile" || a == "--output" || a == "--from-folder" ||
+            a == "--fill-missing")
             batch = true;
     }
     if (!batch) {
@@ -40,7 +44,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h")
-            return CommandLine{CommandLine::Mode::Help, {}, {}, {}, {}};
+            return CommandLine{CommandLine::Mode::Help, {}, {}, {}, {}, false};
     }
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -48,6 +52,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (i + 1 >= argc)
                 return wrong(a + " needs a file name");
             (a == "--compile" ? line.project : a == "--output" ? line.output : line.folder) = argv[++i];
+        } else if (a == "--fill-missing") {
+            line.fillMissing = true;
         } else {
             return wrong("unknown argument: " + a);
         }
@@ -64,9 +70,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 
 std::string usage(const std::string& command) {
     return "Usage: " + command + " [PROJECT]                           open the buddy maker (and PROJECT)\n" +
-           "       " + command + " --compile PROJECT --output TARGET   compile a project without a window\n" +
-           "       " + command + " --from-folder DIR --output PROJECT  make a project from a buddy folder\n" +
-           "       " + command +
+           "       " + command + " --compile PROJECT --output TARGET [--fill-missing]\n" +
+           "                compile a project without a window\n" + "       " + command +
+           " --from-folder DIR --output PROJECT [--fill-missing]\n" +
+           "                make a project from a buddy folder\n" + "       " + command +
            " --help                              show this text\n"
            "\n"
            "--compile runs the same checks and compiler as the Compile command: every slot\n"
@@ -79,12 +86,19 @@ std::string usage(const std::string& command) {
            "standing rest frame are warnings.\n"
            "\n"
            "--from-folder writes PROJECT with every slot naming the file of DIR at the path the\n"
-           "Extractor unpacks it to (Images/Normal/Blink/0.gif, ..., Sounds/open.wav; see the\n"
-           "README's slot table). Slots without a file stay empty and are listed.\n";
+           "Extractor unpacks it to (Images/Normal/Blink/0.gif, ..., Sounds/open.wav; see\n"
+           "\"MAKING A BUDDY\" in the manual page). Slots without a file stay empty and are listed.\n"
+           "\n"
+           "--fill-missing fills every empty slot from the maker's own files when the module is\n"
+           "compiled: a missing blink frame takes the frame before it, a breathe frame the\n"
+           "standing rest frame (Images/Normal/Blink/0.gif), a sitting frame the standing frame of\n"
+           "its number, the garden, fly-in, clock and sleep pictures the rest frame, and a sound\n"
+           "a short silent WAV. With --from-folder the project marks those slots to be filled.\n"
+           "Only the standing rest frame is needed.\n";
 }
 
 int compileInBatch(const std::string& project, const std::string& output, std::ostream& messages,
-                   bool terminal) {
+                   bool terminal, bool fillMissing) {
     bool progressShown = false;
     const StatusSink status = [&](const std::string& text, StatusIcon icon) {
         if (icon == StatusIcon::Progress) {
@@ -108,8 +122,20 @@ int compileInBatch(const std::string& project, const std::string& output, std::o
     }
 
     clsEXE exe;
-    SlotTree tree = SlotTree::standard();
-    openProject(exe, project, tree);
+    SlotTree maker = SlotTree::standard();
+    openProject(exe, project, maker);
+    // Without the rest frame nothing is filled, and the check names the empty slots as ever.
+    if (fillMissing && canFill(maker))
+        for (const int i : emptySlots(maker))
+            maker.node(i).filled = true;
+    const FilledTree filled(maker);
+    if (!filled.ready()) {
+        status(msg::NoSilence, StatusIcon::Failed);
+        return 1;
+    }
+    if (filled.count())
+        status(msg::filledSlots(filled.count()), StatusIcon::None);
+    const SlotTree& tree = filled.tree();
     const std::vector<SlotProblem> problems = ModuleCompiler::check(tree, status);
     for (const SlotProblem& p : problems)
         status((p.warning ? "Warning: " : "") + p.line(), StatusIcon::Failed);
@@ -142,28 +168,42 @@ int compileInBatch(const std::string& project, const std::string& output, std::o
     return 0;
 }
 
-int projectFromFolderInBatch(const std::string& folder, const std::string& output, std::ostream& messages) {
+int projectFromFolderInBatch(const std::string& folder, const std::string& output, std::ostream& messages,
+                             bool fillMissing) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         messages << "Not a folder: " << folder << '\n';
         return 1;
     }
-    const FolderProject project = projectFromFolder(folder);
+    FolderProject project = projectFromFolder(folder);
+    if (fillMissing && !project.empty.empty()) {
+        if (!canFill(project.tree)) {
+            messages << "Nothing to fill the empty slots from: the standing rest frame "
+                     << extractor::asset::RestFrame << " is missing in " << folder << '\n';
+            return 1;
+        }
+        for (const int i : emptySlots(project.tree))
+            project.tree.node(i).filled = true;
+    }
     // The project is written into its file as settings are, in place: a picture or sound of the
     // folder taken for it would be spoiled, as the compile's target would.
     if (const auto refusal = ModuleCompiler::refuseTarget(output, project.tree.tags(), &project.tree)) {
         messages << *refusal << '\n';
         return 1;
     }
-    for (const std::string& line : project.empty)
-        messages << line << '\n';
+    for (std::size_t n = 0; n < project.empty.size(); ++n)
+        messages << project.empty[n]
+                 << (fillMissing ? ", " + fillDescription(project.tree, project.emptySlots[n])
+                                 : std::string())
+                 << '\n';
     clsEXE exe;
     if (!saveProject(exe, output, project.tree)) {
         messages << msg::cannotWrite(output) << '\n';
         return 1;
     }
     messages << "Project written: " << output << " (" << project.empty.size()
-             << (project.empty.size() == 1 ? " slot" : " slots") << " without a file)\n";
+             << (project.empty.size() == 1 ? " slot" : " slots") << " without a file"
+             << (fillMissing && !project.empty.empty() ? ", filled at compile time" : "") << ")\n";
     return 0;
 }
 

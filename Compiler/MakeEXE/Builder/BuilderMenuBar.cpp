@@ -46,6 +46,9 @@ BuilderMenuBar::BuilderMenuBar(QWidget* window, RecentProjects& recent, Commands
     recentMenu_->setObjectName(QStringLiteral("menuRecent"));
     QObject::connect(recentMenu_, &QMenu::aboutToShow, recentMenu_, [this] { fillRecent(); });
     fillRecent();
+    // The sample buddy that comes with the program: a whole buddy to learn from and start with.
+    item(file, QStringLiteral("actionOpenSample"), QStringLiteral("Open Sa&mple"), {}, commands_.openSample)
+        ->setStatusTip(QStringLiteral("Open the sample buddy Ravenelle as a new project"));
     file->addSeparator();
     item(file, QStringLiteral("actionSave"), QStringLiteral("&Save"),
          keysFor(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)), commands_.save)

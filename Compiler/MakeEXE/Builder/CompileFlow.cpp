@@ -4,6 +4,7 @@
 #include "BuddiesFolder.h"
 #include "BuddyOffer.h"
 #include "FileNames.h"
+#include "FillTable.h"
 #include "ModuleCompiler.h"
 #include "ModuleHeader.h"
 #include "ProjectCommands.h"
@@ -31,7 +32,14 @@ void CompileFlow::run() {
     const QString shownText = status_.text();
     const StatusIcon shownIcon = status_.icon();
     const StatusSink status = [this](const std::string& text, StatusIcon icon) { status_.set(text, icon); };
-    const std::vector<SlotProblem> problems = ModuleCompiler::check(tree_, status);
+    offerToFill();
+    const FilledTree filled(tree_);
+    if (!filled.ready()) {
+        status_.set(msg::NoSilence, StatusIcon::Failed);
+        return;
+    }
+    const SlotTree& tree = filled.tree();
+    const std::vector<SlotProblem> problems = ModuleCompiler::check(tree, status);
     slotView_.mark(problems);
     if (const int errors = errorCount(problems)) {
         const auto first =
@@ -56,10 +64,10 @@ void CompileFlow::run() {
         name += QStringLiteral(".exe");
     project_.remember(name);
     const std::string target = native(name);
-    std::vector<std::string> inputs = tree_.tags();
+    std::vector<std::string> inputs = tree.tags();
     if (!projectFile.empty())
         inputs.push_back(projectFile);
-    if (const auto refusal = ModuleCompiler::refuseTarget(target, inputs, &tree_)) {
+    if (const auto refusal = ModuleCompiler::refuseTarget(target, inputs, &tree)) {
         status_.set(*refusal, StatusIcon::Failed);
         return;
     }
@@ -71,18 +79,36 @@ void CompileFlow::run() {
     compiling_ = true;
     busy_(true);
     // The files are the ones checked above, even if the tree changes while events run.
-    const bool written = ModuleCompiler::compile(tree_.tags(), target, inputs, *header, exe_, status,
+    const bool written = ModuleCompiler::compile(tree.tags(), target, inputs, *header, exe_, status,
                                                  [] { platform::Clock::get().processEvents(); });
     compiling_ = false;
     busy_(false);
     if (!written)
         return;
     const int warnings = int(problems.size());
+    if (!warnings && filled.count())
+        status_.set(msg::Done + ", " + msg::filledSlots(filled.count()), StatusIcon::None);
     if (warnings)
         status_.set("Done, " + std::to_string(warnings) +
                         (warnings == 1 ? " warning: " : " warnings, the first: ") + problems.front().line(),
                     StatusIcon::None);
     offerAsBuddy(display(target));
+}
+
+void CompileFlow::offerToFill() {
+    const std::vector<int> empty = emptySlots(tree_);
+    // Without the rest frame there is nothing to fill from: the check names the empty slots.
+    if (empty.empty() || !canFill(tree_))
+        return;
+    const int n = int(empty.size());
+    const QString question =
+        n == 1 ? QStringLiteral("1 slot is empty. Fill it from your other pictures or with silence?")
+               : QStringLiteral("%1 slots are empty. Fill them from your other pictures and with silence?")
+                     .arg(n);
+    if (platform::Dialogs::get().messageBox(question, QStringLiteral("Empty slots"),
+                                            platform::MessageIcon::Question,
+                                            platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes)
+        project_.markFilled(empty);
 }
 
 } // namespace builder

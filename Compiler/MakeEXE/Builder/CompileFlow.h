@@ -12,9 +12,9 @@ class ProjectCommands;
 class SlotTreeView;
 class StatusPanel;
 
-// Compile from the window: checks every slot and marks what is wrong in the tree, asks where
-// the module goes, writes it while the window goes on handling its events, and then says where it
-// went and offers to make it Mallowkin's buddy.
+// Compile from the window: offers once to fill the empty slots by the fill table, checks every slot and marks
+// what is wrong in the tree, asks where the module goes, writes it while the window goes on handling its
+// events, and then says where it went and offers to make it Mallowkin's buddy.
 class CompileFlow {
 public:
     // `busy` is told when a module starts and ends being written: Compile is off meanwhile.
@@ -24,6 +24,9 @@ public:
     void run();
 
 private:
+    // Asks once whether the empty slots are to be filled, and marks them in the project if so.
+    void offerToFill();
+
     const SlotTree& tree_;
     const clsEXE& exe_;
     SlotTreeView& slotView_;

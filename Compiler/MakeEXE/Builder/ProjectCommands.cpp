@@ -4,6 +4,7 @@
 #include "FileNames.h"
 #include "PreviewPane.h"
 #include "ProjectFile.h"
+#include "SampleProject.h"
 #include "SlotTreeView.h"
 #include "StatusPanel.h"
 
@@ -61,9 +62,19 @@ void ProjectCommands::browse() {
     remember(*chosen);
     preview_.showPath(*chosen);
     tree_.node(index).tag = native(*chosen);
+    tree_.node(index).filled = false; // the maker's own file from now on
     // The slot's mark was about its former file.
     slotView_.unmark(index);
     preview_.show(index);
+    setState(projectFile_, true);
+}
+
+void ProjectCommands::markFilled(const std::vector<int>& indices) {
+    if (indices.empty())
+        return;
+    for (const int i : indices)
+        tree_.node(i).filled = true;
+    slotView_.refresh();
     setState(projectFile_, true);
 }
 
@@ -125,17 +136,33 @@ void ProjectCommands::open() {
         openFile(*chosen);
 }
 
-void ProjectCommands::openFile(const QString& path) {
+bool ProjectCommands::openFile(const QString& path) {
     preview_.stop();
     if (!openProject(exe_, native(path), tree_)) {
         status_.set(msg::cannotRead(native(path)), StatusIcon::Failed);
-        return;
+        return false;
     }
     remember(path);
     slotView_.mark({});
     setState(native(path), false);
     recent_.add(path);
     status_.set(msg::FileLoaded, StatusIcon::Loaded);
+    return true;
+}
+
+void ProjectCommands::openSample() {
+    if (!askToSave())
+        return;
+    const QString sample = sampleProject();
+    if (!QFileInfo(sample).isFile()) {
+        status_.set(msg::cannotRead(native(sample)), StatusIcon::Failed);
+        return;
+    }
+    // Its slots hold full paths once read, so the project may be saved anywhere.
+    if (openFile(sample)) {
+        recent_.remove(sample);
+        setState({}, false);
+    }
 }
 
 void ProjectCommands::openRecent(const QString& path) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace builder {
 
@@ -33,13 +34,19 @@ public:
     void saveAs();
     // Asks for a project and opens it.
     void open();
-    // Opens the project at `path`, as Open does once the file is chosen.
-    void openFile(const QString& path);
+    // Opens the project at `path`, as Open does once the file is chosen. False when it could not.
+    bool openFile(const QString& path);
+    // Opens the sample buddy that comes with the program (sampleProject()) as a new project: its
+    // slots name the sample's files, and Save asks where the project goes, since the sample's
+    // own folder is the program's.
+    void openSample();
     // Opens a project of the recent list, asking about unsaved changes first. One that is gone
     // is said so and leaves the list.
     void openRecent(const QString& path);
     RecentProjects& recent() { return recent_; }
     void browse();
+    // Marks the slots `indices` to be filled at compile time by the fill table: a change to the project.
+    void markFilled(const std::vector<int>& indices);
     // Asks about unsaved changes: true to go on (saved or discarded), false to stop.
     bool askToSave();
 

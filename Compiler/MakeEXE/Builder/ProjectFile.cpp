@@ -5,6 +5,7 @@
 
 #include "platform/VbError.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +15,35 @@ namespace {
 
 const std::string VersionSection = "Mallowkin Builder";
 const std::string NodesSection = "Nodes";
+// The slots the maker left to the fill table: their indices, "23,24,70". Only the marks are
+// kept, never the files they stand for, so a changed rest frame shows in the next compile.
+const std::string FilledSection = "Filled";
+const std::string FilledKey = "Slots";
+
+std::string filledList(const SlotTree& tree) {
+    std::string list;
+    for (int i = 1; i <= tree.count(); ++i)
+        if (tree.node(i).filled && tree.node(i).tag.empty())
+            list += (list.empty() ? "" : ",") + std::to_string(i);
+    return list;
+}
+
+// The marks of a stored list; anything that is no slot index is passed over.
+std::vector<bool> filledMarks(const std::string& list, int count) {
+    std::vector<bool> marks(std::size_t(count) + 1);
+    std::size_t at = 0;
+    while (at < list.size()) {
+        const std::size_t end = std::min(list.find(',', at), list.size());
+        const std::string word = list.substr(at, end - at);
+        if (!word.empty() && word.size() < 4 && word.find_first_not_of("0123456789") == std::string::npos) {
+            const int index = std::stoi(word);
+            if (index >= 1 && index <= count)
+                marks[std::size_t(index)] = true;
+        }
+        at = end + 1;
+    }
+    return marks;
+}
 
 std::string resolved(const std::string& tag, const std::filesystem::path& folder) {
     if (tag.empty() || tag.front() == '/')
@@ -47,11 +77,15 @@ bool saveProject(clsEXE& exe, const std::string& path, const SlotTree& tree) {
     std::vector<std::string> stored;
     for (int i = 1; i <= tree.count(); ++i)
         stored.push_back(asStored(tree.node(i), folder));
+    const std::string filled = filledList(tree);
     exe.setFile(path);
     try {
         exe.WriteValue(VersionSection, "Version", std::int16_t(VersionMajor));
         for (int i = 1; i <= tree.count(); ++i)
             exe.WriteValue(NodesSection, std::to_string(i), stored[std::size_t(i - 1)]);
+        // A project without marks gets no section for them; one that had some has them cleared.
+        if (!filled.empty() || !tansy::toText(exe.GetValue(FilledSection, FilledKey)).empty())
+            exe.WriteValue(FilledSection, FilledKey, filled);
     } catch (const platform::VbError&) {
         return false;
     }
@@ -62,23 +96,27 @@ bool saveProject(clsEXE& exe, const std::string& path, const SlotTree& tree) {
     for (int i = 1; i <= tree.count(); ++i)
         if (tansy::toText(exe.GetValue(NodesSection, std::to_string(i))) != stored[std::size_t(i - 1)])
             return false;
-    return true;
+    return tansy::toText(exe.GetValue(FilledSection, FilledKey)) == filled;
 }
 
 bool openProject(clsEXE& exe, const std::string& path, SlotTree& tree) {
     const std::filesystem::path folder = folderOf(path);
     exe.setFile(path);
     std::vector<std::string> written(std::size_t(tree.count()));
+    std::string filled;
     try {
         for (int i = 1; i <= tree.count(); ++i)
             written[std::size_t(i - 1)] = tansy::toText(exe.GetValue(NodesSection, std::to_string(i)));
+        filled = tansy::toText(exe.GetValue(FilledSection, FilledKey));
     } catch (const platform::VbError&) {
         return false; // not a file that can be read (a FIFO, a folder): the tree stays as it was
     }
+    const std::vector<bool> marks = filledMarks(filled, tree.count());
     for (int i = 1; i <= tree.count(); ++i) {
         SlotNode& node = tree.node(i);
         node.written = written[std::size_t(i - 1)];
         node.tag = resolved(node.written, folder);
+        node.filled = marks[std::size_t(i)] && node.tag.empty();
     }
     return true;
 }

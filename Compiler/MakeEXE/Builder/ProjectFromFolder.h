@@ -15,6 +15,7 @@ namespace builder {
 struct FolderProject {
     SlotTree tree;
     std::vector<std::string> empty;
+    std::vector<int> emptySlots; // the slot of each line of `empty`
 };
 
 FolderProject projectFromFolder(const std::string& folder);

@@ -66,7 +66,7 @@ int SlotTree::add(const std::string& key, const std::string& parentKey, const st
         if (!parent)
             throw std::invalid_argument("no slot with key " + parentKey);
     }
-    nodes_.push_back({key, parent, text, {}, {}, {}});
+    nodes_.push_back({key, parent, text, {}, {}, {}, false});
     const int index = count();
     if (parent)
         node(parent).children.push_back(index);
@@ -91,6 +91,7 @@ void SlotTree::clearTags() {
     for (auto& n : nodes_) {
         n.tag.clear();
         n.written.clear();
+        n.filled = false;
     }
 }
 

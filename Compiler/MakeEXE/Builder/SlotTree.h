@@ -15,6 +15,7 @@ struct SlotNode {
     std::string tag;     // path of the assigned file, empty when none is assigned
     std::string written; // the path as the opened project file gave it, maybe relative
     std::vector<int> children;
+    bool filled = false; // without a file, filled at compile time by the fill table (FillTable.h)
 };
 
 // The fixed tree of slots. Nodes are numbered 1.. in the order they were added; that index,
@@ -44,6 +45,7 @@ public:
 
     // Every node's tag in index order.
     std::vector<std::string> tags() const;
+    // Takes every file and every mark of a filled slot away.
     void clearTags();
 
 private:

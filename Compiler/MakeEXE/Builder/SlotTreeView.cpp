@@ -2,6 +2,8 @@
 #include "SlotTreeView.h"
 
 #include "FileNames.h"
+#include "FillTable.h"
+#include "SlotPurpose.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -36,6 +38,14 @@ QIcon drawnMark(SlotState state) {
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(ring);
         break;
+    case SlotState::Filled: // a dashed ring around a dot: taken from another slot, or silence
+        p.setPen(QPen(QColor(40, 110, 200), 1.5, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(ring);
+        p.setPen(outline);
+        p.setBrush(QColor(40, 110, 200));
+        p.drawEllipse(QRectF(5.5, 5.5, 5, 5));
+        break;
     case SlotState::HasFile: // a tick
         disc(QColor(40, 150, 60));
         p.drawPolyline(QPolygonF({{5.0, 8.0}, {7.0, 10.5}, {11.0, 5.5}}));
@@ -66,8 +76,12 @@ QIcon drawnMark(SlotState state) {
 }
 
 const QIcon& markIcon(SlotState state) {
-    static const QIcon icons[] = {QIcon(), drawnMark(SlotState::NoFile), drawnMark(SlotState::HasFile),
-                                  drawnMark(SlotState::Warning), drawnMark(SlotState::Fault)};
+    static const QIcon icons[] = {QIcon(),
+                                  drawnMark(SlotState::NoFile),
+                                  drawnMark(SlotState::Filled),
+                                  drawnMark(SlotState::HasFile),
+                                  drawnMark(SlotState::Warning),
+                                  drawnMark(SlotState::Fault)};
     return icons[int(state)];
 }
 
@@ -107,7 +121,9 @@ SlotState SlotTreeView::stateOf(int index) const {
         return p->warning ? SlotState::Warning : SlotState::Fault;
     const SlotNode& node = tree_->node(index);
     if (node.tag.empty())
-        return tree_->hasChildren(index) ? SlotState::Category : SlotState::NoFile;
+        return tree_->hasChildren(index) ? SlotState::Category
+               : node.filled             ? SlotState::Filled
+                                         : SlotState::NoFile;
     // A file that went away since the last check is at fault before any compile finds it.
     return fileFault(*tree_, index).empty() ? SlotState::HasFile : SlotState::Fault;
 }
@@ -123,12 +139,17 @@ void SlotTreeView::show(int index) {
     if (says.isEmpty()) {
         if (state == SlotState::NoFile)
             says = QStringLiteral("No file yet");
+        else if (state == SlotState::Filled)
+            says = QStringLiteral("No file: ") + QString::fromStdString(fillDescription(*tree_, index));
         else if (state == SlotState::HasFile)
             says = QStringLiteral("File: ") + display(node.tag);
         else if (state == SlotState::Fault)
             says = QString::fromStdString(
                 SlotProblem{index, placeOf(*tree_, index), node.tag, fileFault(*tree_, index), false}.line());
     }
+    // What the slot is for follows its state, for a maker who does not know the buddy yet.
+    if (const std::string purpose = slotPurpose(*tree_, index); !purpose.empty())
+        says += (says.isEmpty() ? QString() : QStringLiteral("\n\n")) + QString::fromStdString(purpose);
     item->setToolTip(0, says);
     // Said in words for those who do not see the mark.
     item->setData(0, Qt::AccessibleDescriptionRole, says);

@@ -17,13 +17,15 @@ namespace builder {
 enum class SlotState {
     Category, // a node that holds slots and has no file of its own
     NoFile,   // waiting for its file
+    Filled,   // without a file, filled at compile time by the fill table
     HasFile,  // its file is there
     Warning,  // the last check found something the compile lets pass
     Fault,    // its file is gone, or the last check found it unusable
 };
 
 // The slot tree as the window shows it: an item for every node of a SlotTree, marked with its
-// state: whether it has a file, and what the last check or a quick look found wrong with it.
+// state: whether it has a file or is filled, and what the last check or a quick look found wrong
+// with it. Each item's tooltip says its state, then what the slot is for.
 class SlotTreeView {
 public:
     explicit SlotTreeView(QTreeWidget* tree);

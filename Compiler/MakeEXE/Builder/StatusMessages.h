@@ -25,6 +25,7 @@ inline const std::string CheckingImages = "Checking images";
 inline const std::string FailedTest = "Failed image test: ";
 inline const std::string Done = "Done";
 inline const std::string ExeCreated = "EXE created!";
+inline const std::string NoSilence = "The silent sound for the empty slots could not be made";
 
 inline std::string progress(int done, int count) {
     return std::to_string(done) + " / " + std::to_string(count) + " files done";
@@ -40,6 +41,10 @@ inline std::string notRegular(const std::string& path) {
 }
 inline std::string ownFile(const std::string& path, const std::string& whose) {
     return "Refused target: " + path + " is one of the project's own files (" + whose + ")";
+}
+inline std::string filledSlots(int count) {
+    return "Filled " + std::to_string(count) + (count == 1 ? " empty slot" : " empty slots") +
+           " from the other pictures and with silence";
 }
 // The first problem of a failed check, and how many more there are.
 inline std::string failedTest(const std::string& first, int more) {

@@ -91,6 +91,7 @@ void frmMain::buildMenu() {
     commands.newProject = [this] { NewClick(); };
     commands.open = [this] { OpenClick(); };
     commands.openRecent = [this](const QString& path) { project_->openRecent(path); };
+    commands.openSample = [this] { project_->openSample(); };
     commands.save = [this] { SaveClick(); };
     commands.saveAs = [this] { SaveAsClick(); };
     commands.compile = [this] { CompileClick(); };

@@ -27,9 +27,10 @@ int main(int argc, char* argv[]) {
         return 1;
     case builder::CommandLine::Mode::Compile:
         // Progress is written over in place only where someone watches it.
-        return builder::compileInBatch(line.project, line.output, std::cerr, ::isatty(STDERR_FILENO) == 1);
+        return builder::compileInBatch(line.project, line.output, std::cerr, ::isatty(STDERR_FILENO) == 1,
+                                       line.fillMissing);
     case builder::CommandLine::Mode::FromFolder:
-        return builder::projectFromFolderInBatch(line.folder, line.output, std::cerr);
+        return builder::projectFromFolderInBatch(line.folder, line.output, std::cerr, line.fillMissing);
     case builder::CommandLine::Mode::Windows:
         break;
     }

@@ -67,8 +67,8 @@ TEST_F(DesktopTool, TheMenuBarHoldsTheCommandsAndTheShortcutsRunThem) {
     for (QAction* a : bar->actions().front()->menu()->actions())
         if (!a->isSeparator())
             file << (a->menu() ? a->menu()->objectName() : a->objectName());
-    EXPECT_EQ(file, (QStringList{"actionNew", "actionOpen", "menuRecent", "actionSave", "actionSaveAs",
-                                 "actionCompile", "actionQuit"}));
+    EXPECT_EQ(file, (QStringList{"actionNew", "actionOpen", "menuRecent", "actionOpenSample", "actionSave",
+                                 "actionSaveAs", "actionCompile", "actionQuit"}));
     ASSERT_NE(action("actionAbout"), nullptr);
 
     showActive();
@@ -232,7 +232,7 @@ TEST_F(DesktopTool, TheTreeMarksEachSlotsStateInBothPalettes) {
     // A slot without a file, before any check and after New.
     window.NewClick();
     EXPECT_EQ(window.slotState(30), SlotState::NoFile);
-    EXPECT_EQ(window.item(30)->toolTip(0), "No file yet");
+    EXPECT_EQ(window.item(30)->toolTip(0).section(QStringLiteral("\n\n"), 0, 0), "No file yet");
     EXPECT_FALSE(window.item(30)->icon(0).isNull());
     // Each state its own picture: the colour of the text is never all there is.
     icons[SlotState::NoFile] = window.item(30)->icon(0).pixmap(16).toImage();

@@ -234,7 +234,9 @@ TEST_F(FrmMainTest, CompileNamesTheFirstProblemCountsTheOthersAndMarksTheSlots) 
     EXPECT_EQ(window.panelIcon(), StatusIcon::Failed);
     EXPECT_TRUE(fakes.dialogs.shown.empty());
     ASSERT_NE(window.slotMark(72), nullptr);
-    EXPECT_EQ(window.item(72)->toolTip(0), "Images \u203a Misc \u203a Sleep: has no file");
+    // The state first, then what the slot is for.
+    EXPECT_EQ(window.item(72)->toolTip(0).section(QStringLiteral("\n\n"), 0, 0),
+              "Images \u203a Misc \u203a Sleep: has no file");
     EXPECT_EQ(window.slotMark(1), nullptr); // a category needs no file
 
     assignEveryLeaf();
@@ -260,7 +262,8 @@ TEST_F(FrmMainTest, CompileNamesTheFirstProblemCountsTheOthersAndMarksTheSlots) 
     // A new file for a slot clears its mark: the slot shows its file instead.
     assign(31, gif("frame.gif"));
     EXPECT_EQ(window.slotMark(31), nullptr);
-    EXPECT_EQ(window.item(31)->toolTip(0).toStdString(), "File: " + dir.file("frame.gif"));
+    EXPECT_EQ(window.item(31)->toolTip(0).section(QStringLiteral("\n\n"), 0, 0).toStdString(),
+              "File: " + dir.file("frame.gif"));
 }
 
 TEST_F(FrmMainTest, CompileWritesTheModuleAndSaysSo) {

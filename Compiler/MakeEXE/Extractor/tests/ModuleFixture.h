@@ -58,6 +58,46 @@ inline std::string gif(unsigned width, unsigned height, const std::string& tag =
     return bytes;
 }
 
+// A GIF of `frames` frames of width x height pixels of one colour, encoded once and repeated, so
+// that the file stays small however many pixels it holds.
+inline std::string solidFrames(int width, int height, int frames) {
+    std::string bytes;
+    int error = 0;
+    GifFileType* out = EGifOpen(&bytes, appendGifBytes, &error);
+    GifColorType colours[2] = {{0, 255, 0}, {0, 0, 0}};
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    EGifSetGifVersion(out, true);
+    EGifPutScreenDesc(out, width, height, 1, 0, map);
+    const std::size_t frameStart = bytes.size();
+    EGifPutImageDesc(out, 0, 0, width, height, false, nullptr);
+    std::vector<GifPixelType> row(std::size_t(width), 0);
+    for (int y = 0; y < height; ++y)
+        EGifPutLine(out, row.data(), width);
+    EGifCloseFile(out, &error);
+    GifFreeMapObject(map);
+    const std::string frame = bytes.substr(frameStart, bytes.size() - 1 - frameStart); // without ';'
+    std::string gif = bytes.substr(0, frameStart);
+    for (int i = 0; i < frames; ++i)
+        gif += frame;
+    return gif + ";";
+}
+
+// Files that no buddy can show, for a ".gif" slot: what each is and its bytes. Each begins the
+// way a picture file might and fails further in, or not at all.
+struct BadPicture {
+    const char* what;
+    std::string bytes;
+};
+inline std::vector<BadPicture> undecodablePictures() {
+    std::string huge = gif(1, 1, "huge"); // a real picture, then its screen made 65535 x 65535
+    huge.replace(6, 4, le16(65535) + le16(65535));
+    return {
+        {"a GIF cut after 300 bytes", gif(150, 180, "cut").substr(0, 300)},
+        {"a text file named .gif", "These are no pixels, only words.\n"},
+        {"a 65535 x 65535 GIF", huge},
+    };
+}
+
 // An 8 kHz mono 8-bit PCM WAVE file (8 bytes per ms) of `dataBytes` bytes of sound.
 inline std::string wav(std::uint32_t dataBytes, char fill = '\x80') {
     const std::string fmt = le16(1) + le16(1) + le32(8000) + le32(8000) + le16(1) + le16(8);

@@ -51,22 +51,12 @@ std::optional<QSize> decodedSize(const std::string& path, std::string& why) {
         return std::nullopt;
     }
     std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            why = "cannot be read: " + platform::fileFailure(path, errno);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, std::size_t(n));
-        if (bytes.size() > extractor::LargestSlotFileBytes) {
-            why = "has grown past " + std::to_string(extractor::LargestSlotFileBytes) + " bytes";
-            return std::nullopt;
-        }
+    if (const int error = platform::readToEnd(file.fd(), bytes, extractor::LargestSlotFileBytes); error > 0) {
+        why = "cannot be read: " + platform::fileFailure(path, error);
+        return std::nullopt;
+    } else if (error < 0) {
+        why = "has grown past " + std::to_string(extractor::LargestSlotFileBytes) + " bytes";
+        return std::nullopt;
     }
     try {
         const extractor::PictureSize size = extractor::decodedGifSize(bytes);

@@ -40,21 +40,12 @@ std::optional<std::string> readFile(const std::string& path, const char* what, s
         throw std::runtime_error(std::string("the ") + what + " cannot be read: " + file.failure());
     }
     std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw std::runtime_error(std::string("the ") + what +
-                                     " cannot be read: " + platform::fileFailure(path, errno));
-        if (n == 0)
-            break;
-        if (bytes.size() + std::size_t(n) > largest)
-            throw std::runtime_error(std::string("the ") + what + " \"" + path + "\" holds more than " +
-                                     std::to_string(largest) + " bytes: it is no " + what);
-        bytes.append(buffer, std::size_t(n));
-    }
+    if (const int error = platform::readToEnd(file.fd(), bytes, largest); error > 0)
+        throw std::runtime_error(std::string("the ") + what +
+                                 " cannot be read: " + platform::fileFailure(path, error));
+    else if (error < 0)
+        throw std::runtime_error(std::string("the ") + what + " \"" + path + "\" holds more than " +
+                                 std::to_string(largest) + " bytes: it is no " + what);
     return bytes;
 }
 

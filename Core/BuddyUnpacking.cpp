@@ -2,6 +2,7 @@
 #include "MdlMain.h"
 #include "MdlMainInternal.h"
 
+#include "ModuleCheck.h"
 #include "ModuleStart.h"
 #include "UnpackRecord.h"
 
@@ -9,6 +10,8 @@
 #include "platform/NativePath.h"
 #include "platform/Process.h"
 #include "platform/VbError.h"
+
+#include <QFile>
 
 #include <optional>
 #include <string>
@@ -85,6 +88,18 @@ void internal::startBuddyModule(const std::string& name) {
         if (const std::string said = lastLineOf(end->errorOutput); !said.empty())
             text += ": " + said;
         throw platform::VbError(platform::vberr::InvalidCall, "", text);
+    }
+}
+
+void CheckBuddyModule(const QString& module) {
+    const std::string name = module.toStdString();
+    if (!isPlainModuleName(name))
+        throw platform::VbError::standard(platform::vberr::BadFileName);
+    try {
+        extractor::checkModuleFile(QFile::encodeName(moduleFileOf(module)).toStdString());
+    } catch (const std::exception& e) {
+        throw platform::VbError(platform::vberr::InvalidCall, "",
+                                "The buddy module " + name + " cannot become your buddy: " + e.what());
     }
 }
 

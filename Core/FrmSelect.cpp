@@ -160,6 +160,22 @@ void FrmSelect::Apply() {
         message(QStringLiteral("Please select a buddy before pressing apply"));
         return;
     }
+    // The previous buddy stays, named in the message.
+    auto couldNotStart = [&](const std::string& cause) {
+        const QString previous = platform::SettingsStore::get().read(
+            MdlMain::AppName, QStringLiteral("File"), QStringLiteral("EXEname"), MdlMain::DefaultBuddy);
+        message(name + QStringLiteral(" could not be started as a buddy:") + CRLF() +
+                QString::fromStdString(cause) + CRLF() + CRLF() + previous +
+                QStringLiteral(" stays your buddy."));
+    };
+    // A module that would fail to unpack is refused while everything is as it was: the running
+    // buddy and this window stay, and nothing is stored.
+    try {
+        MdlMain::CheckBuddyModule(name);
+    } catch (const std::exception& e) {
+        couldNotStart(e.what());
+        return;
+    }
     // The running buddy's asset tree is replaced underneath its window until the new buddy runs
     // or the old one is back: none of its timers may show a picture meanwhile.
     const platform::TimerSuspension quiet;
@@ -172,11 +188,7 @@ void FrmSelect::Apply() {
         MdlMain::StartupWith(commandLine(), name);
     } catch (const std::exception& e) {
         // Nothing was stored: the buddy from before is started again, from its own module.
-        const QString previous = platform::SettingsStore::get().read(
-            MdlMain::AppName, QStringLiteral("File"), QStringLiteral("EXEname"), MdlMain::DefaultBuddy);
-        message(name + QStringLiteral(" could not be started as a buddy:") + CRLF() +
-                QString::fromStdString(e.what()) + CRLF() + CRLF() + previous +
-                QStringLiteral(" stays your buddy."));
+        couldNotStart(e.what());
         MdlMain::Startup(commandLine());
     }
 }

@@ -98,6 +98,12 @@ void UnpackAhead(const QString& commandLine);
 // running buddy window untouched (its asset tree may hold the failed module's files, though);
 // once it has passed, `module` is stored and the rest runs as Startup's.
 void StartupWith(const QString& commandLine, const QString& module);
+// Reads the module of that plain name in the Buddies folder whole and checks it as the Extractor
+// does while it unpacks (every picture decoded, every record within its bounds), writing
+// nothing, so that a module that cannot become the buddy is refused before anything changes.
+// A module that is no Builder module (a program, run as it is) is not looked into. Throws
+// VbError naming the module and, for a damaged one, the record, its slot and its file.
+void CheckBuddyModule(const QString& module);
 // Starts `module` to unpack its buddy, reads the description and decodes the pictures that
 // start-up shows. Throws VbError when any of it fails.
 BuddyLook StartBuddy(const QString& module);

@@ -40,7 +40,7 @@ if(TARGET mallowkin_core)
       ${CMAKE_CURRENT_LIST_DIR}/tests/FrmChatTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/DialogKeysTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/WindowsLookTest.cpp
-    LIBS mallowkin_core platform_fake core_test_buddy Qt6::Test)
+    LIBS mallowkin_core platform_fake core_test_buddy extractor_lib Qt6::Test)
   target_compile_definitions(frm_windows_tests PRIVATE MK_MUSIC_RESOURCES="${MK_DIST_DIR}/Mallowkin.rcc"
     MK_MUSIC="${CMAKE_CURRENT_LIST_DIR}/resources/About.mp3")
   add_dependencies(frm_windows_tests mallowkin_music)

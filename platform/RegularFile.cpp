@@ -42,6 +42,22 @@ std::string fileFailure(const std::string& path, int error, const std::string& n
     return "'" + path + "': " + std::strerror(error);
 }
 
+int readToEnd(int fd, std::string& out, std::size_t largest) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        if (std::size_t(n) > largest - out.size())
+            return -1;
+        out.append(buffer, std::size_t(n));
+    }
+}
+
 RegularFile::RegularFile(const std::string& path, int flags, mode_t mode) : path_(path) {
     // Looked at first, so that a device or FIFO is not even opened.
     struct stat st {};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <sys/types.h>
 
@@ -17,6 +18,11 @@ std::string notRegularFile(const std::string& path);
 // The reason a file cannot be used, in one line that names it: "'<path>' is a FIFO, not a regular
 // file", or the system's words for `error`.
 std::string fileFailure(const std::string& path, int error, const std::string& notRegular = {});
+
+// Reads the open file `fd` from where it stands to its end into `out`, but no more than `largest`
+// bytes: what stands behind them is not read. Returns 0 when done, -1 when the file holds more
+// than `largest` bytes, or the errno of a read that failed.
+int readToEnd(int fd, std::string& out, std::size_t largest);
 
 // A regular file opened with open(2). O_TRUNC is applied only once the file is known to be regular;
 // O_NOFOLLOW refuses a link at `path` itself.

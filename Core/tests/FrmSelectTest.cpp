@@ -3,6 +3,8 @@
 
 #include "chameleonButton.h"
 
+#include "Compiler/MakeEXE/Extractor/tests/ModuleFixture.h"
+
 #include <QListWidget>
 #include <QTest>
 
@@ -142,6 +144,42 @@ TEST(FrmSelect, ABuddyThatCannotStartIsNamedAndThePreviousOneRunsAgainAndStaysSt
         FrmMain& frm = MdlMain::frmMain();
         EXPECT_TRUE(frm.isVisible());
         EXPECT_FALSE(QImage(frm.picturePath()).isNull()) << "the previous buddy's pictures are back";
+    }
+}
+
+TEST(FrmSelect, AModuleWithAPictureThatDoesNotDecodeIsRefusedBeforeAnythingChanges) {
+    for (const auto& bad : fixture::undecodablePictures()) {
+        SCOPED_TRACE(bad.what);
+        Windows rt;
+        rt.store("File", "EXEname", "Bramblewick.exe");
+        rt.writeModule("Bramblewick.exe");
+        // A module as Builder writes it, whole but for the picture of Blink 1.
+        const int blink = extractor::slotOfAsset("Images/Normal/Blink/1.gif");
+        fixture::writeModule(rt.path("Buddies/Broken.exe"),
+                             [&](int i) { return i == blink ? bad.bytes : fixture::sampleFile(i); });
+        ASSERT_FALSE(rt.startup());
+        const QString shownBefore = MdlMain::frmMain().picturePath();
+        FrmSelect* f = FrmSelect::load();
+        f->File1->setCurrentRow(static_cast<int>(listed(f).indexOf("Broken.exe")));
+        ASSERT_EQ(f->selectedName(), "Broken.exe");
+        QTest::mouseClick(f->chameleonButton1, Qt::LeftButton);
+
+        // Said at once, naming the slot and the file; no "New buddy applied" before it.
+        const std::vector<QString> messages = rt.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].startsWith(
+            "Broken.exe could not be started as a buddy:\r\nThe buddy module Broken.exe cannot become your "
+            "buddy: record 29 (Images/Standing/Blink/1), the picture Images/Normal/Blink/1.gif, "))
+            << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith("\r\n\r\nBramblewick.exe stays your buddy."))
+            << messages[0].toStdString();
+        // Nothing changed: the stored choice, the running buddy, the window to pick another.
+        EXPECT_EQ(rt.setting("File", "EXEname"), "Bramblewick.exe");
+        ASSERT_EQ(rt.fakes.process.started.size(), 1u) << "the broken module was never started";
+        EXPECT_EQ(MdlMain::BuddyExeName, "Bramblewick.exe");
+        EXPECT_TRUE(MdlMain::frmMain().isVisible());
+        EXPECT_EQ(MdlMain::frmMain().picturePath(), shownBefore);
+        EXPECT_TRUE(FrmSelect::loaded());
     }
 }
 

@@ -3,15 +3,21 @@
 
 #include "FileExists.h"
 
+#include "GifPicture.h"
+#include "ModuleReader.h"
+
+#include "platform/RegularFile.h"
 #include "platform/SoundCheck.h"
 
-#include <QFile>
-#include <QImage>
-#include <QImageReader>
+#include <QSize>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace builder {
 
@@ -36,17 +42,29 @@ bool showsInBuddyWindow(const SlotTree& tree, int index) {
                        [&](const char* key) { return tree.node(parent).key == key; });
 }
 
-// The decoded size of a GIF, or nothing with the reader's reason in `why`. Only the GIF reader
-// is asked: another format under a ".gif" name would load here and then fail elsewhere.
-std::optional<QSize> gifSize(const std::string& path, std::string& why) {
-    QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path)), "gif");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        why = reader.errorString().toStdString();
+// The size of a picture that decodes whole, every frame to the last byte, by the very check the
+// Extractor and Change Buddy make (decodedGifSize); or nothing, with what is wrong in `why`.
+std::optional<QSize> decodedSize(const std::string& path, std::string& why) {
+    const platform::RegularFile file(path, O_RDONLY | O_CLOEXEC);
+    if (!file.isOpen()) {
+        why = "cannot be read: " + file.failure();
         return std::nullopt;
     }
-    return image.size();
+    std::string bytes;
+    if (const int error = platform::readToEnd(file.fd(), bytes, extractor::LargestSlotFileBytes); error > 0) {
+        why = "cannot be read: " + platform::fileFailure(path, error);
+        return std::nullopt;
+    } else if (error < 0) {
+        why = "has grown past " + std::to_string(extractor::LargestSlotFileBytes) + " bytes";
+        return std::nullopt;
+    }
+    try {
+        const extractor::PictureSize size = extractor::decodedGifSize(bytes);
+        return QSize(size.width, size.height);
+    } catch (const std::runtime_error& e) {
+        why = e.what();
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -69,6 +87,10 @@ std::string fileFault(const SlotTree& tree, int index) {
     struct stat st {};
     if (::stat(tag.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return "is not a regular file";
+    // Every slot's file is a record of the module, which no buddy reads beyond this size.
+    if (std::uint64_t(st.st_size) > extractor::LargestSlotFileBytes)
+        return "is " + std::to_string(st.st_size) + " bytes, more than the " +
+               std::to_string(extractor::LargestSlotFileBytes) + " bytes a file of a buddy can have";
     if (!FileExists(tag))
         return "is missing, moved or deleted";
     return {};
@@ -96,9 +118,9 @@ std::vector<SlotProblem> checkSlots(const SlotTree& tree) {
         const std::string rootKey = tree.node(tree.rootOf(i)).key;
         std::string why;
         if (rootKey == "Images") {
-            const auto size = gifSize(tag, why);
+            const auto size = decodedSize(tag, why);
             if (!size) {
-                report(i, "is not a GIF picture (" + why + ")");
+                report(i, std::move(why));
                 continue;
             }
             if (i == restFrame)

@@ -26,15 +26,16 @@ struct SlotProblem {
 std::string placeOf(const SlotTree& tree, int index);
 
 // What is wrong with slot `index`'s file at a glance, without reading it: "has no file" (for a
-// slot that needs one), "is not a regular file" or "is missing, moved or deleted"; empty when the
-// file is there, or when a category has none.
+// slot that needs one), "is not a regular file", "is missing, moved or deleted" or larger than a
+// file of a buddy can be (extractor::LargestSlotFileBytes); empty when the file is there, or when
+// a category has none.
 std::string fileFault(const SlotTree& tree, int index);
 
 // Looks at every slot and lists everything wrong, in index order: each slot that needs a file
-// has one; each file exists as a plain file; each picture slot decodes as a GIF, the format the
-// buddy window shows; each sound slot decodes with the library the buddy plays sounds with; and
-// the frames the buddy window shows have the size of the standing rest frame (warnings).
-// Categories (nodes with children) need no file; one given is only looked up.
+// has one; each file exists as a plain file; each picture slot decodes whole as a GIF, the format
+// the buddy window shows, within a buddy's bounds (extractor::decodedGifSize); each sound slot decodes with
+// the library the buddy plays sounds with; and the frames the buddy window shows have the size of the
+// standing rest frame (warnings). Categories (nodes with children) need no file; one given is only looked up.
 std::vector<SlotProblem> checkSlots(const SlotTree& tree);
 
 // How many of `problems` stop a compile.

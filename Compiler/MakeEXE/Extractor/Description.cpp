@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Description.h"
 
-#include "GifPicture.h"
 #include "MediaHeaders.h"
+#include "SlotTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,38 +12,39 @@ namespace extractor {
 
 namespace {
 
-const std::string& recordOf(const ModuleRecords& records, std::string_view asset) {
-    return records[std::size_t(slotOfAsset(asset) - 1)];
-}
-
-PictureSize pictureOf(const ModuleRecords& records, std::string_view asset, const char* role) {
-    try {
-        return decodedGifSize(recordOf(records, asset));
-    } catch (const std::runtime_error& e) {
-        const Slot& slot = slotTable()[std::size_t(slotOfAsset(asset) - 1)];
-        throw std::runtime_error("cannot derive the buddy description: record " + std::to_string(slot.index) +
-                                 " (" + std::string(slot.tree) + "), " + role + ", " + e.what());
-    }
-}
-
 std::string centred(int outer, int inner) {
     return std::to_string(int(std::floor((outer - inner) / 2.0)));
 }
 
+PictureSize required(const std::optional<PictureSize>& picture, const char* role) {
+    if (!picture)
+        throw std::runtime_error(std::string("cannot derive the buddy description: ") + role +
+                                 " is no picture");
+    return *picture;
+}
+
 } // namespace
 
-std::vector<DescriptionValue> deriveDescription(const ModuleRecords& records) {
-    const PictureSize rest = pictureOf(records, asset::RestFrame, "the standing rest frame");
-    const PictureSize clock = pictureOf(records, asset::ClockPicture, "the clock picture");
-    const std::uint32_t closeMs = wavDurationMs(recordOf(records, asset::CloseSound)).value_or(0);
+void DescriptionSources::take(std::string_view asset, std::string_view file,
+                              const std::optional<PictureSize>& picture) {
+    if (asset == asset::RestFrame)
+        rest = picture;
+    else if (asset == asset::ClockPicture)
+        clock = picture;
+    else if (asset == asset::CloseSound)
+        closeMs = wavDurationMs(file).value_or(0);
+}
 
+std::vector<DescriptionValue> deriveDescription(const DescriptionSources& sources) {
+    const PictureSize rest = required(sources.rest, "the standing rest frame");
+    const PictureSize clock = required(sources.clock, "the clock picture");
     return {
         {"Picture", "Width", std::to_string(rest.width * TwipsPerPixel)},
         {"Picture", "Height", std::to_string(rest.height * TwipsPerPixel)},
         {"Time", "Top", centred(clock.height, ClockLabelHeightPx)},
         {"Time", "Left", centred(clock.width, ClockLabelWidthPx)},
         {"Dock", "Height", "0"},
-        {"Misc", "ShutDownTime", std::to_string(std::clamp(closeMs, MinShutDownMs, MaxShutDownMs))},
+        {"Misc", "ShutDownTime", std::to_string(std::clamp(sources.closeMs, MinShutDownMs, MaxShutDownMs))},
         {"Misc", "Words", ""},
         {"Info", "FlyIn", "True"},
     };

@@ -3,6 +3,7 @@
 
 #include "BuddyFolderWriter.h"
 #include "Description.h"
+#include "ModuleCheck.h"
 #include "ModuleReader.h"
 #include "SlotTable.h"
 #include "UnpackRecord.h"
@@ -25,9 +26,13 @@ namespace extractor {
 
 namespace {
 
+// A description is a few lines; a file far larger is no description, and is not read.
+constexpr std::size_t LargestDescription = 1 << 20;
+
 // The whole content of a regular file; nothing when it does not exist. Anything else in its place
-// (a FIFO, a folder) is refused without waiting on it.
-std::optional<std::string> readFile(const std::string& path, const char* what) {
+// (a FIFO, a folder) is refused without waiting on it, and so is a file of more than `largest`
+// bytes.
+std::optional<std::string> readFile(const std::string& path, const char* what, std::size_t largest) {
     platform::RegularFile file(path, O_RDONLY | O_CLOEXEC);
     if (!file.isOpen()) {
         if (file.error() == ENOENT)
@@ -35,18 +40,12 @@ std::optional<std::string> readFile(const std::string& path, const char* what) {
         throw std::runtime_error(std::string("the ") + what + " cannot be read: " + file.failure());
     }
     std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw std::runtime_error(std::string("the ") + what +
-                                     " cannot be read: " + platform::fileFailure(path, errno));
-        if (n == 0)
-            break;
-        bytes.append(buffer, std::size_t(n));
-    }
+    if (const int error = platform::readToEnd(file.fd(), bytes, largest); error > 0)
+        throw std::runtime_error(std::string("the ") + what +
+                                 " cannot be read: " + platform::fileFailure(path, error));
+    else if (error < 0)
+        throw std::runtime_error(std::string("the ") + what + " \"" + path + "\" holds more than " +
+                                 std::to_string(largest) + " bytes: it is no " + what);
     return bytes;
 }
 
@@ -67,7 +66,7 @@ std::optional<std::string> sidecarDescription(const std::string& modulePath, con
     if (::stat(path.c_str(), &sidecar) == 0 && ::stat(output.c_str(), &written) == 0 &&
         sidecar.st_dev == written.st_dev && sidecar.st_ino == written.st_ino)
         return std::nullopt;
-    return readFile(path, "description file");
+    return readFile(path, "description file", LargestDescription);
 }
 
 } // namespace
@@ -104,30 +103,42 @@ void extractModule(const std::string& modulePath, const StepHook& step) {
             return;
     }
 
-    const std::optional<std::string> module = readFile(modulePath, "buddy module");
-    if (!module)
-        throw std::runtime_error("the buddy module \"" + modulePath + "\" does not exist");
-    const ModuleRecords records = readModule(*module);
+    // The module is read one record at a time, each checked and staged before the next is read:
+    // its header first, before anything else, and no more than one record in memory.
+    const platform::RegularFile module(modulePath, O_RDONLY | O_CLOEXEC);
+    if (!module.isOpen()) {
+        if (module.error() == ENOENT)
+            throw std::runtime_error("the buddy module \"" + modulePath + "\" does not exist");
+        throw std::runtime_error("the buddy module cannot be read: " + module.failure());
+    }
+    ModuleStream stream(module.fd());
+    stream.begin();
 
     if (!folder)
         folder = platform::unpackFolderFor(folderOf(modulePath));
     const std::optional<std::string> description = sidecarDescription(modulePath, *folder);
-    std::vector<DescriptionValue> derived;
-    if (!description)
-        derived = deriveDescription(records);
 
     if (!lock)
         lock.emplace(*folder);
     // From here on the tree may change: no record may vouch for it until it is whole again.
     UnpackRecord::remove(lock->fd());
     BuddyFolderWriter writer(std::move(*lock), buddyTreeFiles(), step);
+    // Staged files stay in the writer's staging folder, which goes again when a later record is
+    // refused: the tree changes only once the whole module has been read and found sound.
+    DescriptionSources sources;
     for (const Slot& slot : slotTable()) {
+        std::uint64_t offset = 0;
+        const std::string file = stream.next(slot, &offset);
+        const std::optional<PictureSize> picture = checkSlotFile(slot, file, offset);
+        sources.take(slot.asset, file, picture);
         if (!slot.asset.empty())
-            writer.stage(slot.asset, records[std::size_t(slot.index - 1)]);
+            writer.stage(slot.asset, file);
     }
+    stream.end();
     if (description) {
         writer.stage(asset::Description, *description);
     } else {
+        const std::vector<DescriptionValue> derived = deriveDescription(sources);
         const std::string path = writer.stagedPath(asset::Description);
         for (const DescriptionValue& v : derived) {
             if (!WritePrivateProfileStringA(v.section.c_str(), v.key.c_str(), v.value.c_str(), path.c_str()))

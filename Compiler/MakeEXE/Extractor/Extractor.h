@@ -13,7 +13,9 @@ namespace extractor {
 // user's own when the module is an installed one (platform::unpackFolderFor);
 // every slot's file to its asset path, then Settings.ini, copied from the description file beside
 // the module ("<module name without .exe>.ini", never Settings.ini itself) or derived from the
-// pictures and sounds. The whole module is read and checked before anything is written; the new
+// pictures and sounds. The module is read one record at a time (ModuleStream), its header before
+// anything else; every picture is decoded whole (checkSlotFile()) and every file staged as it
+// comes, so the tree in place changes only once the whole module has been found sound; the new
 // tree replaces the old one through BuddyFolderWriter, Settings.ini last, so its arrival means
 // the tree is complete. Raises std::runtime_error (ModuleError for a damaged module) with a
 // message that names the fault. A run that finds, by the record the last unpack left

@@ -41,6 +41,7 @@ PictureSize decodedGifSize(std::string_view bytes) {
     checkSides(size.width, size.height, "a size");
 
     int frames = 0;
+    long long pixels = 0;
     std::vector<GifPixelType> row;
     GifRecordType type = UNDEFINED_RECORD_TYPE;
     do {
@@ -55,6 +56,16 @@ PictureSize decodedGifSize(std::string_view bytes) {
                 undecodable(gif->Error);
             const GifImageDesc& frame = gif->Image;
             checkSides(frame.Width, frame.Height, "a frame");
+            if (frames == MaxPictureFrames)
+                throw std::runtime_error("has more than " + std::to_string(MaxPictureFrames) +
+                                         " frames: a buddy picture has at most " +
+                                         std::to_string(MaxPictureFrames));
+            pixels += static_cast<long long>(frame.Width) * frame.Height;
+            if (pixels > MaxPicturePixels)
+                throw std::runtime_error("has more than " + std::to_string(MaxPicturePixels) +
+                                         " pixels in its first " + std::to_string(frames + 1) +
+                                         " frames: a buddy picture has at most " +
+                                         std::to_string(MaxPicturePixels) + " in all its frames");
             row.resize(std::size_t(frame.Width));
             for (int y = 0; y < frame.Height; ++y) {
                 if (DGifGetLine(gif.get(), row.data(), frame.Width) == GIF_ERROR)

@@ -248,7 +248,7 @@ TEST_F(FrmMainTest, CompileNamesTheFirstProblemCountsTheOthersAndMarksTheSlots) 
     click("Compile");
     EXPECT_EQ(window.panelText().toStdString(),
               "Failed image test: Images \u203a Standing \u203a Blink \u203a 3: " + dir.file("note.txt") +
-                  " is not a GIF picture (Unable to read image data) (and 1 more problem)");
+                  " is not a GIF picture (and 1 more problem)");
     EXPECT_TRUE(fakes.dialogs.shown.empty());
     std::vector<int> marked;
     for (int i = 1; i <= 72; ++i)

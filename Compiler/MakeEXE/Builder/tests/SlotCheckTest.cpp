@@ -2,6 +2,8 @@
 #include "SlotCheck.h"
 #include "MediaFixtures.h"
 
+#include "Compiler/MakeEXE/Extractor/tests/ModuleFixture.h"
+
 #include "platform/tests/TempFolder.h"
 
 #include <QImage>
@@ -92,7 +94,8 @@ TEST(SlotCheck, ListsEveryProblemWithItsSlotAndFile) {
          {"Sounds \u203a Click \u203a 1: has no file",
           "Sounds \u203a Events \u203a Ani: " + dir.file("frame.gif") + " is not a sound that plays",
           "Sounds \u203a Events \u203a Annoy: " + dir.file("note.txt") + " is not a sound that plays",
-          images + "Standing \u203a Blink \u203a 2: " + dir.file("cut.gif") + " is not a GIF picture",
+          images + "Standing \u203a Blink \u203a 2: " + dir.file("cut.gif") +
+              " does not decode as a GIF picture",
           images + "Standing \u203a Blink \u203a 3: " + dir.file("png.gif") + " is not a GIF picture",
           "warning " + images + "Garden \u203a Right \u203a 5: " + dir.file("small.gif") +
               " is 5x4, the standing rest frame is 6x4: the buddy will jump on screen"}},
@@ -112,4 +115,46 @@ TEST(SlotCheck, ListsEveryProblemWithItsSlotAndFile) {
             errors += e.rfind("warning ", 0) != 0;
         EXPECT_EQ(builder::errorCount(problems), errors) << c.what;
     }
+}
+
+TEST(SlotCheck, RefusesAPictureThatDoesNotDecodeWholeAndAFileNoBuddyCanHold) {
+    TempFolder dir;
+    const int blink = 29; // Images › Standing › Blink › 1: not the rest frame
+    struct Case {
+        std::string what;
+        int slot;
+        std::string bytes;
+        std::string expected; // the problem's line up to the decoder's own reason
+    };
+    std::vector<Case> cases;
+    for (const auto& bad : fixture::undecodablePictures())
+        cases.push_back({bad.what, blink, bad.bytes, ""});
+    cases[0].expected = "does not decode as a GIF picture";
+    cases[1].expected = "is not a GIF picture";
+    cases[2].expected = "has a size of 65535 x 65535 pixels";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SlotTree tree = completeProject(dir);
+        dir.write("bad.gif", c.bytes);
+        tree.node(c.slot).tag = dir.file("bad.gif");
+        const auto problems = builder::checkSlots(tree);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(
+            problems[0].line().rfind(
+                "Images \u203a Standing \u203a Blink \u203a 1: " + dir.file("bad.gif") + " " + c.expected, 0),
+            0u)
+            << problems[0].line();
+        EXPECT_EQ(builder::errorCount(problems), 1);
+    }
+
+    // A file larger than any a buddy reads is refused in any slot, a category's too, unread.
+    SlotTree tree = completeProject(dir);
+    dir.write("huge.bin", "");
+    std::filesystem::resize_file(dir.file("huge.bin"), extractor::LargestSlotFileBytes + 1);
+    tree.node(1).tag = dir.file("huge.bin");
+    EXPECT_EQ(lines(builder::checkSlots(tree)),
+              std::vector<std::string>{
+                  "Sounds: " + dir.file("huge.bin") + " is " +
+                  std::to_string(extractor::LargestSlotFileBytes + 1) + " bytes, more than the " +
+                  std::to_string(extractor::LargestSlotFileBytes) + " bytes a file of a buddy can have"});
 }

@@ -102,30 +102,32 @@ TEST(Extract, ADescriptionBesideTheModuleIsCopiedAsItIs) {
 TEST(Extract, RefusesBeforeWritingAnything) {
     const int rest = extractor::slotOfAsset(extractor::asset::RestFrame);
     const int clock = extractor::slotOfAsset(extractor::asset::ClockPicture);
+    const int blink = extractor::slotOfAsset("Images/Normal/Blink/1.gif");
     struct Case {
-        const char* name;
-        int notAPicture; // slot whose file is replaced by text (by a bare GIF header if negative), or 0
+        std::string name;
+        int slot; // the slot whose file is replaced by `bytes`, or 0
+        std::string bytes;
         bool fifoDescription;
-        const char* message;
+        std::string message;
     };
-    const Case cases[] = {
-        {"rest frame is no GIF", rest, false,
-         "record 28 (Images/Standing/Blink/0), the standing rest frame, is not a GIF"},
-        {"clock picture is no GIF", clock, false,
-         "record 71 (Images/Misc/Time), the clock picture, is not a GIF"},
-        {"rest frame is a 10-byte header of 65535 x 65535", -rest, false,
-         "the standing rest frame, does not decode as a GIF picture"},
-        {"description is a FIFO", 0, true, "Sample.ini' is a FIFO, not a regular file"},
+    std::vector<Case> cases = {
+        {"rest frame is no GIF", rest, "not a picture", false,
+         "record 28 (Images/Standing/Blink/0), the picture Images/Normal/Blink/0.gif, is not a GIF picture"},
+        {"clock picture is no GIF", clock, "not a picture", false,
+         "record 71 (Images/Misc/Time), the picture Images/Rnd/Time.gif, is not a GIF picture"},
+        {"rest frame is a 10-byte header of 65535 x 65535", rest,
+         "GIF89a" + fixture::le16(65535) + fixture::le16(65535), false,
+         "record 28 (Images/Standing/Blink/0), the picture Images/Normal/Blink/0.gif, does not decode as a "
+         "GIF picture"},
+        {"description is a FIFO", 0, "", true, "Sample.ini' is a FIFO, not a regular file"},
     };
+    // Any picture of the module, not only those the description is derived from.
+    for (const auto& bad : fixture::undecodablePictures())
+        cases.push_back({std::string(bad.what) + " as Blink 1", blink, bad.bytes, false,
+                         "record 29 (Images/Standing/Blink/1), the picture Images/Normal/Blink/1.gif, "});
     for (const Case& c : cases) {
         BuddiesFolder f;
-        fixture::writeModule(f.module, [&](int i) {
-            if (i == c.notAPicture)
-                return std::string("not a picture");
-            if (i == -c.notAPicture)
-                return "GIF89a" + fixture::le16(65535) + fixture::le16(65535);
-            return fixture::sampleFile(i);
-        });
+        fixture::writeModule(f.module, [&](int i) { return i == c.slot ? c.bytes : fixture::sampleFile(i); });
         if (c.fifoDescription) {
             ASSERT_EQ(::mkfifo((f.buddies / "Sample.ini").c_str(), 0600), 0);
         }

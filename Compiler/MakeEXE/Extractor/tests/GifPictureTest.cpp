@@ -19,6 +19,11 @@ TEST(DecodedGifSize, IsTheLogicalScreenOfAPictureThatDecodes) {
         {"GIF89a", fixture::gif(150, 180), 150, 180},
         {"GIF87a", old, 0x123, 2},
         {"largest side", fixture::gif(extractor::MaxPicturePx, 1), extractor::MaxPicturePx, 1},
+        {"as many frames as a picture may have", fixture::solidFrames(2, 3, extractor::MaxPictureFrames), 2,
+         3},
+        {"every pixel of the budget",
+         fixture::solidFrames(extractor::MaxPicturePx, extractor::MaxPicturePx, 4), extractor::MaxPicturePx,
+         extractor::MaxPicturePx},
         {"without its trailer", fixture::gif(20, 10).substr(0, fixture::gif(20, 10).size() - 1), 20, 10},
     };
     for (const Case& c : cases) {
@@ -56,6 +61,11 @@ TEST(DecodedGifSize, RefusesAHeaderThatIsNoPictureAndSidesOutOfBounds) {
         {"image data cut off", good.substr(0, good.size() - 8), "does not decode"},
         {"damaged image data", damagedData, "does not decode"},
         {"no image at all", good.substr(0, 13 + 6) + ";", "holds no image"},
+        {"one frame too many", fixture::solidFrames(1, 1, extractor::MaxPictureFrames + 1),
+         "has more than 1024 frames"},
+        {"more pixels than the budget",
+         fixture::solidFrames(extractor::MaxPicturePx, extractor::MaxPicturePx, 5),
+         "has more than 67108864 pixels in its first 5 frames"},
     };
     for (const Case& c : cases) {
         try {

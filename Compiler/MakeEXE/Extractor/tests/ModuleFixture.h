@@ -34,9 +34,12 @@ inline int appendGifBytes(GifFileType* gif, const GifByteType* bytes, int count)
     return count;
 }
 
-// A real width x height GIF (giflib's encoder): a two-colour checkerboard of green and black;
-// `tag`, a comment, makes files of equal size differ.
-inline std::string gif(unsigned width, unsigned height, const std::string& tag = {}) {
+// A real width x height GIF (giflib's encoder) of one frame, green where `black` says false and
+// black where it says true; `tag`, a comment, makes files of equal size differ. `frameStart`,
+// when given, receives where the frame begins.
+template <class Black>
+std::string encodedGif(unsigned width, unsigned height, const std::string& tag, Black black,
+                       std::size_t* frameStart = nullptr) {
     std::string bytes;
     int error = 0;
     GifFileType* out = EGifOpen(&bytes, appendGifBytes, &error);
@@ -46,16 +49,52 @@ inline std::string gif(unsigned width, unsigned height, const std::string& tag =
     EGifPutScreenDesc(out, int(width), int(height), 1, 0, map);
     if (!tag.empty())
         EGifPutComment(out, tag.c_str());
+    if (frameStart)
+        *frameStart = bytes.size();
     EGifPutImageDesc(out, 0, 0, int(width), int(height), false, nullptr);
     std::vector<GifPixelType> row(width);
     for (unsigned y = 0; y < height; ++y) {
         for (unsigned x = 0; x < width; ++x)
-            row[x] = GifPixelType((x + y) & 1);
+            row[x] = GifPixelType(black(x, y) ? 1 : 0);
         EGifPutLine(out, row.data(), int(width));
     }
     EGifCloseFile(out, &error);
     GifFreeMapObject(map);
     return bytes;
+}
+
+// A two-colour checkerboard of green and black.
+inline std::string gif(unsigned width, unsigned height, const std::string& tag = {}) {
+    return encodedGif(width, height, tag, [](unsigned x, unsigned y) { return ((x + y) & 1) != 0; });
+}
+
+// A GIF of `frames` frames of width x height green pixels, encoded once and repeated, so that the
+// file stays small however many pixels it holds.
+inline std::string solidFrames(unsigned width, unsigned height, int frames) {
+    std::size_t frameStart = 0;
+    const std::string one = encodedGif(
+        width, height, {}, [](unsigned, unsigned) { return false; }, &frameStart);
+    const std::string frame = one.substr(frameStart, one.size() - 1 - frameStart); // without ';'
+    std::string gif = one.substr(0, frameStart);
+    for (int i = 0; i < frames; ++i)
+        gif += frame;
+    return gif + ";";
+}
+
+// Files that no buddy can show, for a ".gif" slot: what each is and its bytes. Each begins the
+// way a picture file might and fails further in, or not at all.
+struct BadPicture {
+    const char* what;
+    std::string bytes;
+};
+inline std::vector<BadPicture> undecodablePictures() {
+    std::string huge = gif(1, 1, "huge"); // a real picture, then its screen made 65535 x 65535
+    huge.replace(6, 4, le16(65535) + le16(65535));
+    return {
+        {"a GIF cut after 300 bytes", gif(150, 180, "cut").substr(0, 300)},
+        {"a text file named .gif", "These are no pixels, only words.\n"},
+        {"a 65535 x 65535 GIF", huge},
+    };
 }
 
 // An 8 kHz mono 8-bit PCM WAVE file (8 bytes per ms) of `dataBytes` bytes of sound.

@@ -23,9 +23,11 @@ bool compositorDrawsWindows() {
     bool composited = onXWayland();
     if (!composited) {
         // The selection of the screen the toolkit opened: the one DISPLAY names.
-        int screen = 0;
-        if (!xcb_parse_display(nullptr, nullptr, nullptr, &screen))
+        char* host = nullptr;
+        int display = 0, screen = 0;
+        if (!xcb_parse_display(nullptr, &host, &display, &screen))
             screen = 0;
+        std::free(host);
         const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
         xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
             xcb, xcb_intern_atom(xcb, 1, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr);

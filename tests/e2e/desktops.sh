@@ -157,7 +157,8 @@ start_desktop() {
             chown nobody "$runtime" "$work"
             as=(runuser -u nobody --)
         fi
-        printf 'xwayland enable\noutput HEADLESS-1 resolution 1024x768 position 0,0\nexec %s\n' \
+        # Its XWayland lets in only its own user: root's clients are let in first.
+        printf 'xwayland enable\noutput HEADLESS-1 resolution 1024x768 position 0,0\nexec xhost +si:localuser:root && %s\n' \
             "$(env_reporter)" >"$work/sway.conf"
         chmod 644 "$work/sway.conf"
         "${as[@]}" env XDG_RUNTIME_DIR="$runtime" HOME="$runtime" WLR_BACKENDS=headless \

@@ -7,6 +7,7 @@
 
 #include "platform/Desktop.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -15,7 +16,8 @@ namespace mallowkin {
 
 namespace {
 
-// The top edge of the monitor that holds `point`; of the primary where none does.
+// The top edge of the monitor that holds `point` (the followed window's middle); of the primary
+// where none does.
 int monitorTopAt(QPoint point) {
     const std::vector<QRect> monitors = platform::Desktop::get().monitors();
     for (const QRect& monitor : monitors)
@@ -57,8 +59,9 @@ void MdlMain::LockToWindow() {
         // the buddy stands inside it at its top edge, whole on the screen, rather than half
         // above the monitor where the guard that keeps it on the screen would pull it down and
         // the next tick put it back.
-        if (top < monitorTopAt(r->topLeft()) * double(TwipsPerPixel))
-            top = r->top() * double(TwipsPerPixel);
+        const int monitorTop = monitorTopAt(r->center());
+        if (top < monitorTop * double(TwipsPerPixel))
+            top = std::max(r->top(), monitorTop) * double(TwipsPerPixel);
         // Ten times a second: only a real change moves the window.
         if (left != frm.leftTwips() || top != frm.topTwips())
             frm.moveTwips(left, top);

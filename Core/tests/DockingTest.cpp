@@ -80,7 +80,8 @@ TEST(Docking, WithNoRoomAboveTheWindowTheBuddyStandsInsideItsTopEdgeOnItsOwnMoni
     MdlMain::DockFree = false;
     MdlMain::DockActive = true;
     MdlMain::DockHeight = 120;
-    // Two monitors, the second one lower. The buddy is 60 pixels high and stands 8 pixels low.
+    // Two monitors, the second one lower. The buddy is 60 pixels high and stands 8 pixels low; a
+    // window whose frame reaches above the screen has the buddy at the screen's top.
     rt.fakes.desktop.monitorRects = {QRect(0, 0, 1024, 768), QRect(1024, 200, 1024, 768)};
     struct Case {
         QRect window;
@@ -88,7 +89,8 @@ TEST(Docking, WithNoRoomAboveTheWindowTheBuddyStandsInsideItsTopEdgeOnItsOwnMoni
     };
     for (const Case& c : {Case{QRect(0, 0, 1024, 768), 0}, Case{QRect(100, 52, 400, 300), 52 - 60 + 8},
                           Case{QRect(100, 51, 400, 300), 51}, Case{QRect(1100, 230, 400, 300), 230},
-                          Case{QRect(1100, 260, 400, 300), 260 - 60 + 8}}) {
+                          Case{QRect(1100, 260, 400, 300), 260 - 60 + 8},
+                          Case{QRect(100, -20, 400, 300), 0}}) {
         rt.fakes.desktop.windows = {window(0x700001, "Editor", c.window)};
         rt.fakes.desktop.foreground = 0x700001;
         rt.fakes.desktop.announceChange();

@@ -309,7 +309,8 @@ check_close() {
 
 check_moves() {
     # Where the desktop moves no window at a program's asking, a plain window shows it.
-    "$e2e_tool" colour-window "Plain" 0000ff 50 50 100 100 >"$work/plain.log" 2>&1 &
+    # A small frameless tool window: one that floats on tiling desktops too.
+    "$e2e_tool" minimal-window "Plain" >"$work/plain.log" 2>&1 &
     local plain_pid=$!
     pids+=("$plain_pid")
     plain_shown() { xdotool search --onlyvisible --name '^Plain$' | head -n1 | grep .; }

@@ -80,7 +80,7 @@ std::string usage(const std::string& command) {
            "\n"
            "--from-folder writes PROJECT with every slot naming the file of DIR at the path the\n"
            "Extractor unpacks it to (Images/Normal/Blink/0.gif, ..., Sounds/open.wav; see the\n"
-           "README's slot table). Slots without a file stay empty and are listed.\n";
+           "slot table in docs/buddies.md). Slots without a file stay empty and are listed.\n";
 }
 
 int compileInBatch(const std::string& project, const std::string& output, std::ostream& messages,

@@ -51,8 +51,12 @@ echo "buddy at $X,$Y: $out/mallowkin-buddy.png"
 menu_choose $((X + 75)) $((Y + 90)) 2
 options() { xdotool search --onlyvisible --name '^Mallowkin Settings$' | head -n1 | grep .; }
 wait_for 100 options || fail "Options did not open"
-sleep 1 # its skin and shape are drawn after it maps; nothing announces the end of that
-import -window root "$work/options.png"
+# Its skin and shape are drawn after it maps: taken once two looks in a row are alike.
+settled() {
+    import -window root "$work/options.png" && import -window root "$work/again.png" || return 1
+    [ "$(compare -metric AE "$work/options.png" "$work/again.png" null: 2>&1 || true)" = 0 ]
+}
+wait_for 100 settled || fail "Options did not settle on the screen"
 "$IM" "$work/options.png" -strip "$out/mallowkin-options.png"
 echo "options: $out/mallowkin-options.png"
 kill "$mk"

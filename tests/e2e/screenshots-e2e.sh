@@ -71,16 +71,7 @@ wait_for 300 builder || fail "Builder's window did not show"
 bw=$(builder)
 xdotool windowmove "$bw" 40 40 windowsize "$bw" 720 520
 activate "$bw" || fail "Builder's window could not be made active"
-for key in Down Down Right Down Right Down Right Down; do
-    xdotool key --window "$bw" "$key"
-done
-xdotool key --window "$bw" alt+p
-shot() { import -window "$bw" "$1" 2>/dev/null; }
-playing() {
-    shot "$work/a.png" && sleep 0.02 && shot "$work/b.png" || return 1
-    [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)" != 0 ]
-}
-wait_for 150 playing || fail "Builder's preview did not play"
+play_rest_frame "$bw" || fail "Builder's preview did not play"
 import -window root "$work/builder.png"
 "$IM" "$work/builder.png" -strip "$out/builder-preview.png"
 echo "builder: $out/builder-preview.png"

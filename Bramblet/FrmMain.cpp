@@ -4,6 +4,8 @@
 #include "FrmAbout.h"
 #include "MdlMain.h"
 
+#include "ProgramIcons.h"
+
 #include "buddywindow/PictureFile.h"
 #include "buddywindow/WindowDrag.h"
 #include "platform/Clock.h"
@@ -35,8 +37,8 @@ QString inFolder(const QString& literal) {
 
 FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Bramblet")), BuddyTimers("1") {
     initBuiltInPictures();
-    // GIF pictures, like her frames: read without the toolkit's image and icon plug-ins.
-    setWindowIcon(QIcon(QPixmap::fromImage(buddywindow::readPicture(QStringLiteral(":/bramblet/Icon.gif")))));
+    // The tray shows the window's icon: the one her launcher shows.
+    setWindowIcon(icons::programIcon(icons::Program::Bramblet));
     // The design size is the picture's: 1575 x 2100 twips.
     setGeometry(px(300), px(300), 105, 140);
     setPlaceAgainAfterFraming(true);

@@ -6,6 +6,8 @@
 #include "FrmMain.h"
 #include "StoredSettings.h"
 
+#include "ProgramIcons.h"
+
 #include "platform/Clock.h"
 #include "platform/NativePath.h"
 #include "platform/SettingsStore.h"
@@ -13,8 +15,6 @@
 
 #include <QGuiApplication>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 
 namespace mallowkin::MdlMain {
 
@@ -50,21 +50,7 @@ FrmMain* loadedFrmMain = nullptr;
 } // namespace
 
 QIcon ProgramIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0x7a, 0x4e, 0xa8));
-    painter.setPen(QPen(QColor(0x3b, 0x22, 0x55), 2));
-    painter.drawEllipse(3, 3, 26, 26);
-    painter.setBrush(Qt::white);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(9, 10, 6, 7);
-    painter.drawEllipse(17, 10, 6, 7);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(11, 12, 3, 4);
-    painter.drawEllipse(19, 12, 3, 4);
-    return QIcon(pixmap);
+    return icons::programIcon(icons::Program::Mallowkin);
 }
 
 FrmMain& frmMain() {

@@ -13,6 +13,7 @@
 #include "platform/Desktop.h"
 #include "platform/NativePath.h"
 #include "platform/Process.h"
+#include "platform/Sound.h"
 
 #include <cmath>
 #include <cstdio>
@@ -58,6 +59,7 @@ void beginStartup(const QString& commandLine) {
     });
 
     DebugMode = commandLine.contains(QLatin1String("debug"));
+    platform::Sound::get().setDebugging(DebugMode);
     if (commandLine.contains(QLatin1String("remove")))
         RemoveBuddyFiles();
 }

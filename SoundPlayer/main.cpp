@@ -8,17 +8,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
 const char* const Usage =
-    "Usage: SoundPlayer [--idle-ms MS]\n"
+    "Usage: SoundPlayer [--idle-ms MS] [--debug]\n"
     "Plays the sounds of Mallowkin and Bramblet, which start it: reads media commands from its\n"
     "standard input, one per line (open, play, stop or close, then a file path in double quotes),\n"
     "and ends when its input ends or once nothing has played for MS milliseconds (5000).\n"
     "\n"
     "  --idle-ms MS  the quiet time after which it ends\n"
+    "  --debug       say once on standard error why sounds are off, when they are\n"
     "  --help        show this text\n"
     "  --version     show the version\n";
 
@@ -33,7 +35,12 @@ int main(int argc, char** argv) {
             platform::answerInfoRequest(argc, argv, "SoundPlayer", MK_VERSION_TEXT, Usage, stdout))
         return *answered;
     int idleMs = 5000;
+    bool debugging = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--debug") == 0) {
+            debugging = true;
+            continue;
+        }
         if (std::strcmp(argv[i], "--idle-ms") != 0)
             return badArguments("unknown argument");
         char* end = nullptr;
@@ -47,6 +54,14 @@ int main(int argc, char** argv) {
     // also ends the input, which covers an end before this line.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     platform::SdlSound sound(idleMs);
+    // Without a device every command is a no-op; a user who debugs hears nothing and reads why,
+    // in the "Name: value" lines of Debug.log. Anyone else is told nothing: silence is the
+    // machine's own state, not a fault of the buddy.
+    if (debugging)
+        sound.onAudioMissing([](const std::string& why) {
+            std::fprintf(stderr, "Sounds: off (no sound device: %s)\n",
+                         why.empty() ? "none found" : why.c_str());
+        });
     player::runPlayer(STDIN_FILENO, sound);
     return 0;
 }

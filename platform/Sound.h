@@ -18,6 +18,9 @@ public:
     // Carries out one command string; 0 when it was carried out, otherwise a nonzero code that
     // callers are free to ignore.
     virtual int sendString(std::string_view command) = 0;
+    // Whether the program is being debugged: the sound system may then say once on standard
+    // error why sounds are off. Quiet otherwise.
+    virtual void setDebugging(bool debugging) { (void)debugging; }
 };
 
 // A command string split into its verb and its device (the path between the quotes).
@@ -34,10 +37,10 @@ std::optional<MediaCommand> parseMediaCommand(std::string_view command);
 // Result codes of sendString.
 namespace mci {
 inline constexpr int Ok = 0;
-inline constexpr int BadCommand = 1;   // not a command string this layer understands
-inline constexpr int NotOpen = 2;      // play/stop/close of a device that is not open
-inline constexpr int CannotOpen = 3;   // missing or unplayable file
-inline constexpr int NoDevice = 4;     // no sound output on this machine
+inline constexpr int BadCommand = 1; // not a command string this layer understands
+inline constexpr int NotOpen = 2;    // play/stop/close of a device that is not open
+inline constexpr int CannotOpen = 3; // missing or unplayable file
+inline constexpr int NoDevice = 4;   // no sound output on this machine
 } // namespace mci
 
 } // namespace platform

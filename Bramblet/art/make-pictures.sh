@@ -155,10 +155,7 @@ to_gif "$tmp/builtin.png" builtin/Bramblet.gif
 # The About picture: all of her, waving, on the About window's white (nothing there is keyed).
 "$CONVERT" "$tmp/builtin.png" -fill white -opaque "$KEY" -resize 100x100 \
     -background white -gravity center -extent 100x100 -strip builtin/About.png
-# The window and tray icon: her face, see-through around it, scaled pixel for pixel so that it
-# keeps to her few colours and stays a GIF like her frames.
-"$CONVERT" "$tmp/blink0.png" -crop 80x80+12+30 +repage -transparent "$KEY" \
-    -sample 48x48 -dither None builtin/Icon.gif
+# The window and tray icon is Bramblet's of the programs' shared set (install/icons).
 
 # Every picture on the key must show only exact key pixels or clearly other colours.
 for f in Images/*/*.gif; do

@@ -7,6 +7,7 @@
 #include "platform/Timer.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/tests/CutCaptions.h"
+#include "tests/DrawnIcon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,7 +156,7 @@ TEST_F(Bramblet, IsShapedOffTheTaskListAndGreetsWithTheTrayTooltip) {
     EXPECT_EQ(played("open"), 1);
     EXPECT_EQ(fakes.desktop.companions, std::vector<platform::WindowId>{form().winId()});
     EXPECT_TRUE(fakes.tray.shown);
-    EXPECT_TRUE(fakes.tray.hasIcon);
+    EXPECT_TRUE(icons::showsDrawnIcon(fakes.tray.shownIcon, QStringLiteral("bramblet")));
     EXPECT_EQ(fakes.tray.tooltip, "Bramblet 1.0.0.0\nBrimTime: Afternoon\nBrimMood: Happy");
 }
 

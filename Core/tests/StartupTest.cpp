@@ -6,6 +6,7 @@
 #include "ModuleStart.h"
 
 #include "platform/FileDescriptor.h"
+#include "tests/DrawnIcon.h"
 
 #include <QMoveEvent>
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ TEST(Startup, FirstStartWithAnEmptyStoreUnpacksReadsAndPlacesTheBuddy) {
     EXPECT_EQ(rt.fakes.sound.commands,
               (std::vector<std::string>{"close " + open, "open " + open, "play " + open}));
     EXPECT_EQ(rt.fakes.tray.calls, std::vector<QString>{"add"});
-    EXPECT_TRUE(rt.fakes.tray.hasIcon);
+    EXPECT_TRUE(icons::showsDrawnIcon(rt.fakes.tray.shownIcon, QStringLiteral("mallowkin")));
     EXPECT_FALSE(rt.hasDebugLog());
     EXPECT_TRUE(rt.fakes.dialogs.shown.empty());
 }

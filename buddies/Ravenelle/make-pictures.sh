@@ -11,8 +11,10 @@ CONVERT=${CONVERT:-/usr/bin/convert}
 
 W=150 H=180
 KEY='#00ff00'
-OUTLINE='#1c1f3a' BODY='#3d4373' WING='#2c3160' BELLY='#ddd5f5' LID='#555c99'
-BEAK='#f5a623' BEAKLINE='#8f520a' CHEEK='#f49ab8' PUPIL='#1c1f3a' GOLD='#f5c542' FACE='#22264a'
+# A raven's colours: plumage near black with a blue sheen, a slate-grey beak and dark feet. No
+# white front and nothing orange: those read as a penguin at buddy size.
+OUTLINE='#0d0e18' BODY='#272b42' WING='#1a1d2e' BREAST='#323856' SHEEN='#56618f' LID='#3a3f5c'
+BEAK='#6b7088' BEAKLINE='#0d0e18' FEET='#3f4356' PUPIL='#0d0e18' GOLD='#f5c542' FACE='#22264a'
 
 # Points of an ellipse's part that lies above the line y = lid, as an ImageMagick polygon:
 # the eyelid that has come down to `lid`. Empty when the lid is above the eye.
@@ -65,8 +67,8 @@ bird() { # out pose closed b lookx looky lfoot rfoot wings [extra draw args...]
     local a=(-size ${W}x${H} "xc:$KEY" +antialias -stroke "$OUTLINE" -strokewidth 2)
 
     # Feet behind the body while standing, in front of it while sitting.
-    local feet=(-fill "$BEAK" -stroke "$BEAKLINE"
-        -draw "ellipse 59,$((feety - lfoot)) 10,5 0,360" -draw "ellipse 91,$((feety - rfoot)) 10,5 0,360")
+    local feet=(-fill "$FEET" -stroke "$OUTLINE"
+        -draw "ellipse 59,$((feety - lfoot)) 10,4 0,360" -draw "ellipse 91,$((feety - rfoot)) 10,4 0,360")
     [ "$pose" = stand ] && a+=("${feet[@]}")
 
     # Wings behind the body when raised for flight.
@@ -79,13 +81,20 @@ bird() { # out pose closed b lookx looky lfoot rfoot wings [extra draw args...]
         done
     fi
 
-    # The tuft on the head, then the round body and the belly.
-    a+=(-fill "$BODY" -stroke "$OUTLINE"
+    # The wedge of the tail, showing below the body; the tuft on the head; the round body; a
+    # breast a shade lighter; the blue sheen on the crown.
+    local bottom=$((cy + ry))
+    a+=(-fill "$WING" -stroke "$OUTLINE"
+        -draw "polygon 64,$((bottom - 10)) 86,$((bottom - 10)) 92,$((bottom + 4)) 75,$((bottom + 8)) 58,$((bottom + 4))"
+        -fill "$BODY"
         -draw "polygon 66,$((top + 6)) 60,$((top - 12)) 72,$((top + 2))"
         -draw "polygon 74,$((top + 4)) 76,$((top - 16)) 82,$((top + 4))"
         -draw "polygon 82,$((top + 6)) 92,$((top - 9)) 88,$((top + 8))"
         -draw "ellipse 75,$cy $rx,$ry 0,360"
-        -fill "$BELLY" -stroke none -draw "ellipse 75,$((cy + ry / 2)) $((rx * 5 / 9)),$((ry * 4 / 9)) 0,360")
+        -fill "$BREAST" -stroke none -draw "ellipse 75,$((cy + ry / 2)) $((rx * 5 / 9)),$((ry * 4 / 9)) 0,360"
+        -fill none -stroke "$SHEEN" -strokewidth 4
+        -draw "arc $((75 - rx + 12)),$((top + 8)) $((75 + rx - 24)),$((top + 2 * ry / 3)) 195,250"
+        -strokewidth 2)
 
     # Folded wings at the sides.
     if [ "$wings" = down ]; then
@@ -96,14 +105,16 @@ bird() { # out pose closed b lookx looky lfoot rfoot wings [extra draw args...]
     [ "$pose" = sit ] && a+=("${feet[@]}")
     a+=("${FRONT[@]}")
 
-    # Face: cheeks, eyes, beak.
-    a+=(-stroke none -fill "$CHEEK"
-        -draw "ellipse 44,$((eyey + 16)) 7,4 0,360" -draw "ellipse 106,$((eyey + 16)) 7,4 0,360")
+    # Face: eyes, then the raven's heavy beak, pointing down and hooked at its tip, and the
+    # shaggy feathers of her throat below it.
     mapfile -t left < <(eye 58 "$eyey" 13 15 "$closed" "$lookx" "$looky")
     mapfile -t right < <(eye 92 "$eyey" 13 15 "$closed" "$lookx" "$looky")
     a+=("${left[@]}" "${right[@]}")
-    a+=(-fill "$BEAK" -stroke "$BEAKLINE" -strokewidth 2
-        -draw "polygon 67,$((eyey + 10)) 83,$((eyey + 10)) 75,$((eyey + 22))")
+    a+=(-fill "$BODY" -stroke "$OUTLINE" -strokewidth 2
+        -draw "polygon 60,$((eyey + 22)) 65,$((eyey + 33)) 70,$((eyey + 27)) 75,$((eyey + 37)) 80,$((eyey + 27)) 85,$((eyey + 33)) 90,$((eyey + 22))"
+        -fill "$BEAK" -stroke "$BEAKLINE"
+        -draw "polygon 63,$((eyey + 8)) 87,$((eyey + 8)) 81,$((eyey + 24)) 75,$((eyey + 34)) 71,$((eyey + 29)) 69,$((eyey + 22))"
+        -draw "line 75,$((eyey + 12)) 75,$((eyey + 30))")
 
     "$CONVERT" "${a[@]}" "$@" +dither "$out"
 }

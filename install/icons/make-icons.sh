@@ -1,29 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Draws the launcher icons of the three programs at the sizes of the hicolor icon theme, from the
-# pictures the programs show: Ravenelle's rest frame for Mallowkin, Bramblet's for Bramblet, and
-# Builder's own window icon. The generated files are committed; run this only to change them.
+# Renders the icon set from its drawings in src/: the three programs (mallowkin, builder,
+# bramblet) and the two file types, at the sizes of the hicolor icon theme. Each has two
+# drawings: NAME.svg for 32 pixels and up, and NAME-small.svg, drawn on a 16-pixel grid, for 16
+# and 22 pixels, where the large drawing's details would blur. The PNGs are committed beside
+# this script, as the buddies' pictures are: a build never runs this. Needs rsvg-convert
+# (librsvg2-bin).
 set -euo pipefail
 cd "$(dirname "$0")"
-root=../..
-sizes=(16 32 48 64 128 256)
-
-# A buddy picture: the key colour made see-through, cut to the figure and centred on a square.
-buddy_icon() {
-  local picture=$1 name=$2
-  for size in "${sizes[@]}"; do
-    convert "$picture" -transparent '#00ff00' -trim +repage \
-      -resize "${size}x${size}" -background none -gravity center -extent "${size}x${size}" \
-      -strip "PNG32:${name}-${size}.png"
-  done
-}
-
-buddy_icon "$root/buddies/Ravenelle/Images/Normal/Blink/0.gif" mallowkin
-buddy_icon "$root/Bramblet/art/Images/Blink/0.gif" bramblet
-# Builder's icon is drawn at 32 pixels: larger sizes keep its pixels sharp.
-for size in "${sizes[@]}"; do
-  filter=(-filter Lanczos)
-  [ "$size" -gt 32 ] && filter=(-filter point)
-  convert "$root/Compiler/MakeEXE/Builder/resources/buddy.png" "${filter[@]}" -resize "${size}x${size}" \
-    -depth 8 -strip "PNG32:builder-${size}.png"
+names=(mallowkin builder bramblet application-x-mallowkin-project application-x-mallowkin-buddy)
+for name in "${names[@]}"; do
+    # 16 at the drawing's own pixels; 22 from the same drawing, whose few large shapes stay
+    # legible when scaled, where the large drawing's outlines and highlights turn to mud.
+    rsvg-convert -w 16 -h 16 "src/$name-small.svg" -o "$name-16.png"
+    rsvg-convert -w 22 -h 22 "src/$name-small.svg" -o "$name-22.png"
+    for size in 32 48 64 128 256; do
+        rsvg-convert -w "$size" -h "$size" "src/$name.svg" -o "$name-$size.png"
+    done
 done

@@ -18,6 +18,7 @@ public:
         calls.push_back(QStringLiteral("add"));
         shown = true;
         hasIcon = !icon.isNull();
+        shownIcon = icon;
         tooltip = text;
     }
     void modify(const QIcon& icon, const QString& text) override {
@@ -25,6 +26,7 @@ public:
         if (!shown)
             return;
         hasIcon = !icon.isNull();
+        shownIcon = icon;
         tooltip = text;
     }
     void remove() override {
@@ -47,6 +49,7 @@ public:
     bool shown = false; // added and not removed
     bool host = true;
     bool hasIcon = false;
+    QIcon shownIcon;
     QString tooltip;
     int doubleClickMs = 400;
 

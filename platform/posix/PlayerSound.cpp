@@ -125,6 +125,9 @@ bool PlayerSound::startPlayer() {
     std::vector<char*> argv{const_cast<char*>(program_.c_str())};
     for (const auto& a : arguments_)
         argv.push_back(const_cast<char*>(a.c_str()));
+    static char debugArgument[] = "--debug";
+    if (debugging_)
+        argv.push_back(debugArgument);
     argv.push_back(nullptr);
 
     // The player's input is its end of the socket, and it holds nothing else of this program's.

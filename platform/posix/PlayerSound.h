@@ -33,6 +33,8 @@ public:
     PlayerSound& operator=(const PlayerSound&) = delete;
 
     int sendString(std::string_view command) override;
+    // Players started from now on are told to say why sounds are off (--debug).
+    void setDebugging(bool debugging) override { debugging_ = debugging; }
 
     // The process id of the player commands go to, 0 before the first one; for tests.
     long playerId() const { return player_; }
@@ -56,6 +58,7 @@ private:
     long player_ = 0;
     // The player cannot be started: sound is a quiet no-op.
     bool unavailable_ = false;
+    bool debugging_ = false;
     // Players not yet reaped.
     std::map<long, std::unique_ptr<Watch>> running_;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SdlSound.h"
 
+#include "AlsaQuiet.h"
 #include "SdlLibrary.h"
 
 #include <algorithm>
@@ -30,8 +31,10 @@ bool SdlSound::ensureAudio() {
     if (audio_ == Audio::Untried || audio_ == Audio::Idle) {
         // Same driver, same request: the device comes back in the format it had.
         audio_ = Audio::Missing;
+        quietAlsaErrors();
         library_ = std::make_unique<SdlLibrary>();
         const SdlApi* sdl = library_->api();
+        std::string why = library_->error();
         if (sdl && sdl->InitSubSystem(SDL_INIT_AUDIO) == 0) {
             sdl->Init(MIX_INIT_MP3);
             if (sdl->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
@@ -39,12 +42,18 @@ bool SdlSound::ensureAudio() {
                 sdl->AllocateChannels(32);
                 audio_ = Audio::Open;
             } else {
+                why = sdl->GetError();
                 sdl->Quit();
                 sdl->QuitSubSystem(SDL_INIT_AUDIO);
             }
+        } else if (sdl) {
+            why = sdl->GetError();
         }
-        if (audio_ != Audio::Open)
+        if (audio_ != Audio::Open) {
             library_.reset();
+            if (audioMissing_)
+                audioMissing_(why);
+        }
     }
     return audio_ == Audio::Open;
 }

@@ -4,6 +4,7 @@
 #include "../Sound.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,13 @@ public:
     // deadline on by the idle time and returns false.
     bool releaseWhenQuiet();
 
+    // Called when a try to take the audio device finds none (none at all, or the library is
+    // missing), with the sound system's reason. Every command is a quiet no-op after that, so
+    // this is the one place that can say that sounds are off.
+    void onAudioMissing(std::function<void(const std::string& why)> handler) {
+        audioMissing_ = std::move(handler);
+    }
+
     // Whether the device is still playing; for tests and the debug snapshot.
     bool isPlaying(const std::string& path) const;
     bool audioOpen() const { return audio_ == Audio::Open; }
@@ -61,6 +69,7 @@ private:
     std::chrono::milliseconds idleClose_;
     TimePoint idleDeadline_;
     std::unique_ptr<SdlLibrary> library_;
+    std::function<void(const std::string&)> audioMissing_;
 
     // Idle: was open and was let go for quiet; the next "open" or "play" takes it again.
     enum class Audio { Untried, Open, Idle, Missing } audio_ = Audio::Untried;

@@ -170,3 +170,23 @@ TEST_F(PlayerSoundTest, WithoutItsPlayerSoundIsAQuietNoOp) {
     EXPECT_EQ(sound.sendString("play " + quoted("b.wav")), mci::NotOpen);
     EXPECT_EQ(sound.playerId(), 0);
 }
+
+// Debugging is handed on to the players started from then on, which then say why sounds are off.
+TEST_F(PlayerSoundTest, APlayerStartedWhileDebuggingIsToldSo) {
+    const struct {
+        bool debugging;
+        std::string arguments;
+    } cases[] = {
+        {false, "--idle-ms 60000\n"},
+        {true, "--idle-ms 60000 --debug\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string record = c.debugging ? "debugging.txt" : "quiet.txt";
+        PlayerSound sound(script("args.sh", "echo \"$@\" >\"" + dir.file(record) + "\"; exec cat >/dev/null"),
+                          {"--idle-ms", "60000"});
+        sound.setDebugging(c.debugging);
+        EXPECT_EQ(sound.sendString("open " + quoted("a.wav")), mci::Ok);
+        waitUntil([&] { return dir.read(record) == c.arguments; });
+        EXPECT_EQ(dir.read(record), c.arguments) << c.debugging;
+    }
+}

@@ -188,3 +188,21 @@ menu_choose() {
     for ((i = 0; i < $3; i++)); do keys+=(Down); done
     xdotool key "${keys[@]}" Return
 }
+
+# play_rest_frame WIN: in Builder's window WIN (made active), selects Images > Standing > Blink > 0
+# from the keyboard and presses Play (Alt+P), then waits until the preview moves: two captures of
+# the window in a row differ while the blink runs. The last two captures stay in $work/a.png and
+# $work/b.png; fails when the preview never moves.
+play_rest_frame() {
+    local key
+    for key in Down Down Right Down Right Down Right Down; do
+        xdotool key --window "$1" "$key"
+    done
+    xdotool key --window "$1" alt+p
+    preview_moves() {
+        import -window "$1" "$work/a.png" 2>/dev/null && sleep 0.02 &&
+            import -window "$1" "$work/b.png" 2>/dev/null || return 1
+        [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)" != 0 ]
+    }
+    wait_for 150 preview_moves "$1"
+}

@@ -76,6 +76,9 @@ std::string usage(const std::string& command) {
            "                make a project from a buddy folder\n" + "       " + command +
            " --help                              show this text\n"
            "\n"
+           "PROJECT may also be a buddy module (NAME.exe): it opens as a new project, its\n"
+           "pictures and sounds unpacked into a temporary folder.\n"
+           "\n"
            "--compile runs the same checks and compiler as the Compile command: every slot\n"
            "that needs a file must name an existing one, and TARGET is replaced by the buddy\n"
            "module. Relative file names in PROJECT are taken relative to PROJECT's folder.\n"

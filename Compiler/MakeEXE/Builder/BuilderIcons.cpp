@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BuilderIcons.h"
 
+#include "ProgramIcons.h"
+
 #include <QApplication>
 #include <QStyle>
 
@@ -25,7 +27,7 @@ QString resource(const char* name) {
 } // namespace
 
 QIcon appIcon() {
-    return QIcon(resource("buddy.png"));
+    return icons::programIcon(icons::Program::Builder);
 }
 QIcon newIcon() {
     return standard(QStyle::SP_FileIcon);

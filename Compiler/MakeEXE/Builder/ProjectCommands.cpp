@@ -165,6 +165,23 @@ void ProjectCommands::openSample() {
     }
 }
 
+void ProjectCommands::openModule(const QString& path) {
+    preview_.stop();
+    auto imported = std::make_unique<ModuleImport>(native(path));
+    if (!imported->ok()) {
+        status_.set(imported->error(), StatusIcon::Failed);
+        return;
+    }
+    preview_.reset();
+    for (int index = 1; index <= tree_.count(); ++index)
+        tree_.node(index).tag = imported->project().tree.node(index).tag;
+    slotView_.mark({});
+    imports_.push_back(std::move(imported));
+    // A new project: Save asks where it goes, and closing asks about it.
+    setState({}, true);
+    status_.set(imports_.back()->openedMessage(native(path)), StatusIcon::Loaded);
+}
+
 void ProjectCommands::openRecent(const QString& path) {
     if (!askToSave())
         return;

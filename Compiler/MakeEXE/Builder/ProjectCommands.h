@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ModuleImport.h"
 #include "RecentProjects.h"
 #include "SlotTree.h"
 #include "clsEXE.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,10 @@ public:
     // slots name the sample's files, and Save asks where the project goes, since the sample's
     // own folder is the program's.
     void openSample();
+    // Opens the buddy module at `path` as a new project, filled from its unpacked files
+    // (ModuleImport); unsaved until the user saves it. A file that is no buddy module is said so
+    // and changes nothing.
+    void openModule(const QString& path);
     // Opens a project of the recent list, asking about unsaved changes first. One that is gone
     // is said so and leaves the list.
     void openRecent(const QString& path);
@@ -71,6 +77,8 @@ private:
     bool modified_ = false;
     RecentProjects recent_;
     std::function<void()> onChange_;
+    // The modules opened, whose unpacked files the project may name until the program ends.
+    std::vector<std::unique_ptr<ModuleImport>> imports_;
 };
 
 } // namespace builder

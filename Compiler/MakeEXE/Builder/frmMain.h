@@ -43,6 +43,7 @@ public:
     void OpenClick() { project_->open(); }
     // Opens the project at `path`, as Open does once the file is chosen.
     void openProjectFile(const QString& path) { project_->openFile(path); }
+    void openModuleFile(const QString& path) { project_->openModule(path); }
     void CompileClick() { compile_->run(); }
     void AboutClick();
     void BrowseClick() { project_->browse(); }

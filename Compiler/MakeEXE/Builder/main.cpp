@@ -2,6 +2,7 @@
 // Builder: the buddy maker. With --compile it works without any window (see --help).
 #include "BatchMode.h"
 #include "FrmSplash.h"
+#include "ModuleImport.h"
 #include "frmMain.h"
 
 #include "platform/ProgramInfo.h"
@@ -42,7 +43,10 @@ int main(int argc, char* argv[]) {
     platform::installRealPlatform();
     FrmSplash splash;
     const std::unique_ptr<frmMain> window = splash.run();
-    if (!line.project.empty())
+    // A project, or a module (also under another name than *.exe), which opens as a new project.
+    if (!line.project.empty() && builder::isBuddyModule(line.project))
+        window->openModuleFile(QString::fromLocal8Bit(line.project.c_str()));
+    else if (!line.project.empty())
         window->openProjectFile(QString::fromLocal8Bit(line.project.c_str()));
     return QApplication::exec();
 }

@@ -19,7 +19,7 @@ struct Slot {
 inline constexpr std::size_t SlotCount = 72;
 
 // The whole slot -> asset file mapping, in record order, for whatever unpacks a module or reads a
-// folder laid out like an unpacked buddy. README's slot table mirrors it.
+// folder laid out like an unpacked buddy. The slot table in docs/buddies.md mirrors it.
 const std::array<Slot, SlotCount>& slotTable();
 
 // The 1-based index of the slot that unpacks to `asset`, or 0 when no slot does.

@@ -19,18 +19,9 @@ convert -size 128x128 xc:none \
   -draw "polygon 96,38 96,110 127,74" \
   -resize 16x16 compile.png
 
-# The buddy's face: window icon and the splash's mascot.
-face() { # size file
-  convert -size 256x256 xc:none \
-    -fill '#b57edc' -stroke '#6b3fa0' -strokewidth 10 -draw "circle 128,136 128,20" \
-    -fill '#b57edc' -draw "polygon 40,70 60,8 100,40" -draw "polygon 216,70 196,8 156,40" \
-    -stroke none -fill white -draw "circle 92,120 92,92" -draw "circle 164,120 164,92" \
-    -fill '#2d1b4e' -draw "circle 98,124 98,110" -draw "circle 170,124 170,110" \
-    -stroke '#2d1b4e' -strokewidth 8 -fill none -draw "arc 92,150 164,196 20,160" \
-    -resize "$1x$1" "$2"
-}
-face 32 buddy.png
-face 96 /tmp/mk-face.png
+# The splash's mascot: Builder's icon of the programs' shared set (install/icons), which is also
+# its window icon. Needs rsvg-convert.
+rsvg-convert -w 96 -h 96 ../../../../install/icons/src/builder.svg -o /tmp/mk-face.png
 
 # Splash: 350 x 150, a soft gradient with the face and the program's name.
 convert -size 350x150 gradient:'#f5ecff'-'#c9a7ee' \

@@ -25,19 +25,20 @@ xdotool windowsize "$win" 900 640
 wide() { xdotool getwindowgeometry --shell "$win" | grep -q '^WIDTH=900$'; }
 wait_for 100 wide || { echo "the window did not take the new size"; xdotool getwindowgeometry "$win"; exit 1; }
 
-# Images > Standing > Blink > 0 from the keyboard, then Play (Alt+P).
+# Her standing rest frame, played: the preview must move on screen.
 activate "$win" || { echo "the window could not be activated"; exit 1; }
-for key in Down Down Right Down Right Down Right Down; do
-    xdotool key --window "$win" "$key"
-done
-xdotool key --window "$win" alt+p
-
-# Playing: two captures of the window in a row differ while the blink runs.
-shot() { import -window "$win" "$1" 2>/dev/null; }
-differs() {
-    shot "$work/a.png" && sleep 0.02 && shot "$work/b.png" || return 1
-    [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)" != 0 ]
-}
-wait_for 150 differs || { echo "the preview never moved"; cp "$work/a.png" "$shots/builder-not-playing.png"; exit 1; }
+play_rest_frame "$win" || { echo "the preview never moved"; cp "$work/a.png" "$shots/builder-not-playing.png"; exit 1; }
 cp "$work/b.png" "$shots/builder-preview-playing.png"
 echo "preview playing; screenshot in $shots/builder-preview-playing.png"
+
+# A module given on the command line (as "Open with" gives it) opens as a new, unsaved project,
+# its files unpacked into a private folder under TMPDIR.
+mkdir -m 700 "$work/tmp"
+TMPDIR="$work/tmp" QT_QPA_PLATFORM=xcb "$dist/Builder" "$dist/Buddies/Ravenelle.exe" >"$work/module.log" 2>&1 &
+pids+=($!)
+opened() { xdotool search --onlyvisible --name '^Untitled\* — Builder$' | head -1 | grep -q .; }
+wait_for 300 opened || { echo "the module did not open as a new project"; cat "$work/module.log"; exit 1; }
+unpacked=$(find "$work/tmp" -path '*/Builder-module-*/Images/Normal/Blink/0.gif' | head -n1)
+[ -n "$unpacked" ] && cmp -s "$unpacked" "$dist/Samples/Ravenelle/Images/Normal/Blink/0.gif" ||
+    { echo "the module's rest frame was not unpacked"; exit 1; }
+echo "module opened as a new project, unpacked in $(dirname "$(dirname "$(dirname "$(dirname "$unpacked")")")")"

@@ -34,7 +34,14 @@ namespace {
 // for the toolkit's leader window) goes near the desktop's top-left corner wherever it was made.
 // So there the buddy is a normal window, made at its first show (see setVisible), still kept
 // off the task list and the pager.
+// Under a Wayland compositor's small window manager (wlroots', weston's) the buddy is a window
+// it does not manage: only such a window stands where the program puts it, follows the fly-in
+// and the docking, has no frame or shadow, floats above the tiles on every workspace and takes
+// no focus (a utility window). The windows the buddy opens stay managed ones.
 Qt::WindowFlags buddyWindowFlags() {
+    if (platform::onXWayland() && platform::minimalWindowManager())
+        return Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint |
+               Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
     const Qt::WindowFlags type = platform::onXWayland() ? Qt::Window : Qt::Tool;
     return type | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
 }

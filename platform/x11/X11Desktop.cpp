@@ -153,6 +153,48 @@ std::optional<QRect> collectRect(xcb_connection_t* xcb, const PendingRect& p) {
     return rect;
 }
 
+// The programs' top-level windows where the window manager lists none (weston's keeps no
+// _NET_CLIENT_LIST): the root's children, topmost first, each one that a manager has given a
+// state (WM_STATE) itself, or else such a window among its own children, the client in a frame.
+std::vector<xcb_window_t> clientsInTree(xcb_connection_t* xcb, xcb_window_t root) {
+    std::vector<xcb_window_t> clients;
+    xcb_intern_atom_reply_t* wmState =
+        xcb_intern_atom_reply(xcb, xcb_intern_atom(xcb, 1, 8, "WM_STATE"), nullptr);
+    const xcb_atom_t state = wmState ? wmState->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(wmState);
+    auto children = [xcb](xcb_window_t w) {
+        std::vector<xcb_window_t> list;
+        if (auto* tree = xcb_query_tree_reply(xcb, xcb_query_tree(xcb, w), nullptr)) {
+            const xcb_window_t* first = xcb_query_tree_children(tree);
+            list.assign(first, first + xcb_query_tree_children_length(tree));
+            std::free(tree);
+        }
+        return list;
+    };
+    auto managed = [xcb, state](xcb_window_t w) {
+        if (state == XCB_ATOM_NONE)
+            return false;
+        auto* reply = xcb_get_property_reply(xcb, xcb_get_property(xcb, 0, w, state, state, 0, 0), nullptr);
+        const bool found = reply && reply->type == state;
+        std::free(reply);
+        return found;
+    };
+    std::vector<xcb_window_t> top = children(root);
+    // The server lists them lowest first.
+    for (auto it = top.rbegin(); it != top.rend(); ++it) {
+        if (managed(*it)) {
+            clients.push_back(*it);
+            continue;
+        }
+        for (xcb_window_t inner : children(*it))
+            if (managed(inner)) {
+                clients.push_back(inner);
+                break;
+            }
+    }
+    return clients;
+}
+
 // X11 counts device pixels; the programs work in logical ones.
 QRect logical(const QRect& device) {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -193,8 +235,7 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
                                    XCB_ATOM_WINDOW)) {
         windows = std::move(*list);
     } else {
-        c->watch->catchUp();
-        return result;
+        windows = clientsInTree(c->xcb, c->root);
     }
     // Heard from before anything of them is read, so that a change made meanwhile is not missed.
     c->watch->watchOnly(windows);

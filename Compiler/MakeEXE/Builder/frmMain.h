@@ -45,6 +45,8 @@ public:
     void openProjectFile(const QString& path) { project_->openFile(path); }
     void CompileClick() { compile_->run(); }
     void AboutClick();
+    // Opens the panel of the description's fields.
+    void DescriptionClick();
     void BrowseClick() { project_->browse(); }
     void NodeClick(int index);
     // Plays, or stops, the set of the selected slot in the preview.

@@ -68,7 +68,7 @@ TEST_F(DesktopTool, TheMenuBarHoldsTheCommandsAndTheShortcutsRunThem) {
         if (!a->isSeparator())
             file << (a->menu() ? a->menu()->objectName() : a->objectName());
     EXPECT_EQ(file, (QStringList{"actionNew", "actionOpen", "menuRecent", "actionOpenSample", "actionSave",
-                                 "actionSaveAs", "actionCompile", "actionQuit"}));
+                                 "actionSaveAs", "actionDescription", "actionCompile", "actionQuit"}));
     ASSERT_NE(action("actionAbout"), nullptr);
 
     showActive();

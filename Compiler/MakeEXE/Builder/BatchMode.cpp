@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchMode.h"
 
+#include "BuddyDescription.h"
 #include "FillTable.h"
 
 #include "ModuleCompiler.h"
@@ -161,6 +162,11 @@ int compileInBatch(const std::string& project, const std::string& output, std::o
     }
     if (!ModuleCompiler::compile(tree.tags(), output, inputs, *header, exe, status, [] {}))
         return 1;
+    // The description goes beside the module, so that it unpacks with the maker's choices.
+    if (const auto fault = describeBeside(output, tree, inputs)) {
+        status(*fault, StatusIcon::Failed);
+        return 1;
+    }
     std::error_code ec;
     const std::filesystem::path written = std::filesystem::absolute(output, ec).lexically_normal();
     const auto size = std::filesystem::file_size(output, ec);

@@ -2,6 +2,7 @@
 #include "BuddyOffer.h"
 
 #include "BuddiesFolder.h"
+#include "BuddyDescription.h"
 #include "BuilderVersion.h"
 #include "StatusMessages.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <filesystem>
 
 namespace builder {
 
@@ -51,6 +53,32 @@ QString copyInto(const QString& module, const QString& folder, const QString& na
     return {};
 }
 
+// Puts the description beside `module` into `folder` as the description of `name`, replacing the
+// one there: a module that is already there unchanged may come with another description (the
+// label moved). Copied under a passing name and renamed into place. An empty text when it is
+// there (or there is none to copy), else why not.
+QString copyDescription(const QString& module, const QString& folder, const QString& name) {
+    const auto from = descriptionFileOf(QFile::encodeName(module).toStdString());
+    const auto to = descriptionFileOf(QFile::encodeName(folder + QLatin1Char('/') + name).toStdString());
+    if (!from || !to || !QFileInfo::exists(QFile::decodeName(from->c_str())))
+        return {};
+    const QString target = QFile::decodeName(to->c_str());
+    const QString passing = target + QStringLiteral(".part");
+    QFile::remove(passing);
+    QFile source(QFile::decodeName(from->c_str()));
+    std::error_code ec;
+    if (!source.copy(passing))
+        return QStringLiteral("The description could not be copied to %1:\n%2")
+            .arg(target, source.errorString());
+    std::filesystem::rename(QFile::encodeName(passing).toStdString(), *to, ec);
+    if (ec) {
+        QFile::remove(passing);
+        return QStringLiteral("The description could not be copied to %1:\n%2")
+            .arg(target, QString::fromStdString(ec.message()));
+    }
+    return {};
+}
+
 } // namespace
 
 void offerAsBuddy(const QString& module) {
@@ -73,7 +101,10 @@ void offerAsBuddy(const QString& module) {
         return;
 
     if (!inBuddies) {
-        if (const QString why = copyInto(path, folder, name); !why.isEmpty()) {
+        QString why = copyInto(path, folder, name);
+        if (why.isEmpty())
+            why = copyDescription(path, folder, name);
+        if (!why.isEmpty()) {
             tell(why + QStringLiteral("\n\nMallowkin's buddy stays as it was."),
                  platform::MessageIcon::Exclamation);
             return;

@@ -56,6 +56,10 @@ BuilderMenuBar::BuilderMenuBar(QWidget* window, RecentProjects& recent, Commands
     item(file, QStringLiteral("actionSaveAs"), QStringLiteral("Save &As…"),
          keysFor(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)), commands_.saveAs);
     file->addSeparator();
+    // What the module's description says besides the clock label's place, in one small panel.
+    item(file, QStringLiteral("actionDescription"), QStringLiteral("&Description…"), {},
+         commands_.description)
+        ->setStatusTip(QStringLiteral("Choose what the buddy's description says"));
     compile_ = item(file, QStringLiteral("actionCompile"), QStringLiteral("&Compile…"),
                     {QKeySequence(Qt::CTRL | Qt::Key_B)}, commands_.compile);
     compile_->setIcon(compileIcon());

@@ -13,13 +13,13 @@ namespace builder {
 
 class RecentProjects;
 
-// The window's menu bar: File (New, Open, Open Recent, Open Sample, Save, Save As, Compile, Quit) and Help
-// (About), with the desktop's usual shortcuts; Compile is Ctrl+B, as building is in the common
+// The window's menu bar: File (New, Open, Open Recent, Open Sample, Save, Save As, Description, Compile,
+// Quit) and Help (About), with the desktop's usual shortcuts; Compile is Ctrl+B, as building is in the common
 // editors. The Open Recent list is read afresh each time it opens.
 class BuilderMenuBar {
 public:
     struct Commands {
-        std::function<void()> newProject, open, openSample, save, saveAs, compile, quit, about;
+        std::function<void()> newProject, open, openSample, save, saveAs, description, compile, quit, about;
         std::function<void(const QString& path)> openRecent;
     };
 

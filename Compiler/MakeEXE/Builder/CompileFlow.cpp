@@ -2,6 +2,7 @@
 #include "CompileFlow.h"
 
 #include "BuddiesFolder.h"
+#include "BuddyDescription.h"
 #include "BuddyOffer.h"
 #include "FileNames.h"
 #include "FillTable.h"
@@ -85,6 +86,11 @@ void CompileFlow::run() {
     busy_(false);
     if (!written)
         return;
+    // The description goes beside the module, with the clock label where the maker put it.
+    if (const auto fault = describeBeside(target, tree, inputs)) {
+        status_.set(*fault, StatusIcon::Failed);
+        return;
+    }
     const int warnings = int(problems.size());
     if (!warnings && filled.count())
         status_.set(msg::Done + ", " + msg::filledSlots(filled.count()), StatusIcon::None);

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PreviewPane.h"
 
+#include "BuddyDescription.h"
+#include "ClockLabelPlacer.h"
 #include "FileNames.h"
+#include "FillTable.h"
+#include "SlotTable.h"
 #include "Twips.h"
 
 #include "platform/Sound.h"
@@ -34,8 +38,20 @@ QImage withCheckerboard(const QImage& frame) {
 
 PreviewPane::PreviewPane(const SlotTree& tree, QLineEdit* path, QLabel* picture, QLabel* message,
                          QPushButton* play, Captions captions)
-    : tree_(tree), Text1(path), Picture2(picture), Label1(message), Play(play), captions_(captions) {
+    : tree_(tree), Text1(path), Picture2(picture), Label1(message), Play(play), captions_(captions),
+      clockSlot_(extractor::slotOfAsset(extractor::asset::ClockPicture)),
+      clockLabel_(new ClockLabelPlacer(picture, [this](LabelPlace place) {
+          if (labelPlaced_)
+              labelPlaced_(place);
+      })) {
     previewTimer_.onTimer([this] { nextPreviewStep(); });
+}
+
+std::string PreviewPane::shownFile(int index) const {
+    const SlotNode& node = tree_.node(index);
+    if (!node.tag.empty() || tree_.isSound(index) || tree_.hasChildren(index))
+        return node.tag;
+    return node.filled || index == clockSlot_ ? filledFile(tree_, index, {}) : std::string();
 }
 
 void PreviewPane::show(int index) {
@@ -54,7 +70,7 @@ void PreviewPane::show(int index) {
         return;
     }
     const std::string& tag = tree_.node(index).tag;
-    if (tag.empty()) {
+    if (shownFile(index).empty()) {
         clearPreview();
         Label1->setText(QStringLiteral("No picture available"));
         Text1->clear();
@@ -78,12 +94,13 @@ void PreviewPane::reset() {
 void PreviewPane::clearPreview() {
     Picture2->setPixmap(QPixmap());
     previewSlot_ = 0;
+    clockLabel_->hide();
 }
 
 bool PreviewPane::showPicture(int index) {
-    const std::string& tag = tree_.node(index).tag;
-    QImageReader reader(display(tag));
-    const QImage picture = tag.empty() ? QImage() : reader.read();
+    const std::string file = shownFile(index);
+    QImageReader reader(display(file));
+    const QImage picture = file.empty() ? QImage() : reader.read();
     if (picture.isNull()) {
         clearPreview();
         Label1->setText(QStringLiteral("No picture available"));
@@ -93,6 +110,11 @@ bool PreviewPane::showPicture(int index) {
     Label1->hide();
     Picture2->setPixmap(QPixmap::fromImage(withCheckerboard(picture)));
     previewSlot_ = index;
+    if (index == clockSlot_)
+        clockLabel_->showOn(picture.size(),
+                            labelPlaceOn(tree_.description, picture.width(), picture.height()));
+    else
+        clockLabel_->hide();
     return true;
 }
 
@@ -167,6 +189,7 @@ void PreviewPane::stop() {
 void PreviewPane::placeMessage() {
     const int h = px(195) + 4;
     Label1->setGeometry(px(60), (Picture2->height() - h) / 2, Picture2->width() - 2 * px(60), h);
+    clockLabel_->follow();
 }
 
 } // namespace builder

@@ -78,6 +78,13 @@ void ProjectCommands::markFilled(const std::vector<int>& indices) {
     setState(projectFile_, true);
 }
 
+void ProjectCommands::setDescription(const DescriptionChoices& choices) {
+    if (choices == tree_.description)
+        return;
+    tree_.description = choices;
+    setState(projectFile_, true);
+}
+
 void ProjectCommands::newProject() {
     if (!askToSave())
         return;

@@ -53,6 +53,9 @@ public:
     void browse();
     // Marks the slots `indices` to be filled at compile time by the fill table: a change to the project.
     void markFilled(const std::vector<int>& indices);
+    // Takes the maker's choices for the module's description: a change to the project when they
+    // differ from the project's.
+    void setDescription(const DescriptionChoices& choices);
     // Asks about unsaved changes: true to go on (saved or discarded), false to stop.
     bool askToSave();
 

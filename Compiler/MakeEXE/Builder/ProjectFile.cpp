@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProjectFile.h"
 
+#include "BuddyDescription.h"
 #include "BuilderVersion.h"
 
 #include "platform/VbError.h"
@@ -86,6 +87,9 @@ bool saveProject(clsEXE& exe, const std::string& path, const SlotTree& tree) {
         // A project without marks gets no section for them; one that had some has them cleared.
         if (!filled.empty() || !tansy::toText(exe.GetValue(FilledSection, FilledKey)).empty())
             exe.WriteValue(FilledSection, FilledKey, filled);
+        // Likewise the description's choices: an older project without them stays as it was.
+        if (tree.description != DescriptionChoices() || hasChoices(exe))
+            saveChoices(exe, tree.description);
     } catch (const platform::VbError&) {
         return false;
     }
@@ -96,7 +100,8 @@ bool saveProject(clsEXE& exe, const std::string& path, const SlotTree& tree) {
     for (int i = 1; i <= tree.count(); ++i)
         if (tansy::toText(exe.GetValue(NodesSection, std::to_string(i))) != stored[std::size_t(i - 1)])
             return false;
-    return tansy::toText(exe.GetValue(FilledSection, FilledKey)) == filled;
+    return tansy::toText(exe.GetValue(FilledSection, FilledKey)) == filled &&
+           openChoices(exe) == tree.description;
 }
 
 bool openProject(clsEXE& exe, const std::string& path, SlotTree& tree) {
@@ -104,10 +109,12 @@ bool openProject(clsEXE& exe, const std::string& path, SlotTree& tree) {
     exe.setFile(path);
     std::vector<std::string> written(std::size_t(tree.count()));
     std::string filled;
+    DescriptionChoices choices;
     try {
         for (int i = 1; i <= tree.count(); ++i)
             written[std::size_t(i - 1)] = tansy::toText(exe.GetValue(NodesSection, std::to_string(i)));
         filled = tansy::toText(exe.GetValue(FilledSection, FilledKey));
+        choices = openChoices(exe);
     } catch (const platform::VbError&) {
         return false; // not a file that can be read (a FIFO, a folder): the tree stays as it was
     }
@@ -118,6 +125,7 @@ bool openProject(clsEXE& exe, const std::string& path, SlotTree& tree) {
         node.tag = resolved(node.written, folder);
         node.filled = marks[std::size_t(i)] && node.tag.empty();
     }
+    tree.description = choices;
     return true;
 }
 

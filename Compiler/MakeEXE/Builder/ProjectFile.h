@@ -9,7 +9,9 @@
 namespace builder {
 
 // A project file is a profile file: [Mallowkin Builder] Version, [Nodes] with the tag of node i
-// under key i, and [Filled] Slots listing the slots left to the fill table, when there are any. Saving
+// under key i, [Filled] Slots listing the slots left to the fill table, when there are any, and
+// [Description] with the maker's choices for the module's description (BuddyDescription.h),
+// when there are any. Saving
 // replaces those keys in place and keeps everything else in the file.
 
 // Writes the version and every node's tag to `path` through `exe`: a file inside the project's

@@ -93,6 +93,7 @@ void SlotTree::clearTags() {
         n.written.clear();
         n.filled = false;
     }
+    description = {};
 }
 
 } // namespace builder

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DescriptionChoices.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,8 +47,11 @@ public:
 
     // Every node's tag in index order.
     std::vector<std::string> tags() const;
-    // Takes every file and every mark of a filled slot away.
+    // Takes every file, every mark of a filled slot and every description choice away.
     void clearTags();
+
+    // The project's choices for the description written beside its module.
+    DescriptionChoices description;
 
 private:
     std::vector<SlotNode> nodes_;

@@ -3,6 +3,7 @@
 
 #include "BuilderIcons.h"
 #include "BuilderSettings.h"
+#include "DescriptionPanel.h"
 #include "FileExists.h"
 #include "FileNames.h"
 #include "FrmAbout.h"
@@ -54,6 +55,11 @@ frmMain::frmMain(QWidget* parent)
     preview_ = std::make_unique<builder::PreviewPane>(tree_, Text1, Picture2, Label1, Play,
                                                       builder::PreviewPane::Captions{Label2, Label3});
     project_ = std::make_unique<builder::ProjectCommands>(tree_, *exe_, *slotView_, *preview_, *status_);
+    preview_->onLabelPlaced([this](builder::LabelPlace place) {
+        builder::DescriptionChoices choices = tree_.description;
+        choices.label = place;
+        project_->setDescription(choices);
+    });
     buildMenu();
     // The designed size below the menu bar to start with; the window grows and maximises, and the
     // tree and the preview take the room.
@@ -94,6 +100,7 @@ void frmMain::buildMenu() {
     commands.openSample = [this] { project_->openSample(); };
     commands.save = [this] { SaveClick(); };
     commands.saveAs = [this] { SaveAsClick(); };
+    commands.description = [this] { DescriptionClick(); };
     commands.compile = [this] { CompileClick(); };
     commands.quit = [this] { close(); };
     commands.about = [this] { AboutClick(); };
@@ -239,6 +246,16 @@ void frmMain::closeEvent(QCloseEvent* event) {
     preview_->stop();
     builder::saveWindowPlace(*this);
     event->accept();
+}
+
+void frmMain::DescriptionClick() {
+    builder::DescriptionPanel panel(tree_.description, this);
+    if (panel.exec() != QDialog::Accepted)
+        return;
+    project_->setDescription(panel.choices());
+    // The label may be back in the middle.
+    if (previewSlot())
+        preview_->show(previewSlot());
 }
 
 void frmMain::AboutClick() {

@@ -46,6 +46,8 @@ public:
     void openModuleFile(const QString& path) { project_->openModule(path); }
     void CompileClick() { compile_->run(); }
     void AboutClick();
+    // Opens the panel of the description's fields.
+    void DescriptionClick();
     void BrowseClick() { project_->browse(); }
     void NodeClick(int index);
     // Plays, or stops, the set of the selected slot in the preview.

@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 namespace {
@@ -96,7 +97,11 @@ TEST(BatchMode, CompilesAProjectWithoutADisplay) {
     const std::size_t gif = fixtures::gif(6, 4).size(), wav = fixtures::wav().size();
     EXPECT_EQ(module.size(), 35u + 72 * 5 + 14 * wav + 42 * gif);
     EXPECT_EQ(module.substr(0, 24), std::string("Mallowkin Buddy File\r\n\0\0", 24));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("out")), {}), 1);
+    // The module and its description beside it, and nothing left behind.
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("out")))
+        written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, (std::set<std::string>{"b.exe", "b.ini"}));
 }
 
 TEST(BatchMode, ListsEveryProblemAtOnceWithItsSlotThenWritesNothing) {

@@ -68,7 +68,7 @@ TEST_F(DesktopTool, TheMenuBarHoldsTheCommandsAndTheShortcutsRunThem) {
         if (!a->isSeparator())
             file << (a->menu() ? a->menu()->objectName() : a->objectName());
     EXPECT_EQ(file, (QStringList{"actionNew", "actionOpen", "menuRecent", "actionOpenSample", "actionSave",
-                                 "actionSaveAs", "actionCompile", "actionQuit"}));
+                                 "actionSaveAs", "actionDescription", "actionCompile", "actionQuit"}));
     ASSERT_NE(action("actionAbout"), nullptr);
 
     showActive();
@@ -335,23 +335,24 @@ TEST_F(DesktopTool, AfterACompileTheModuleCanBecomeMallowkinsBuddyInItsBuddiesFo
         const char* becomes;     // the setting afterwards
         const char* buddiesHold; // what Buddies/NAME holds afterwards, nullptr for nothing
         const char* told;        // in the message after a Yes, nullptr when none follows
+        bool described;          // the module's description is beside it in Buddies afterwards
     };
     const Case cases[] = {
         {"in Buddies, yes", buddies + "/In.exe", nullptr, MessageAnswer::Yes, "Make it Mallowkin's buddy?",
-         "In.exe", "module", "In.exe is now Mallowkin's buddy."},
+         "In.exe", "module", "In.exe is now Mallowkin's buddy.", true},
         {"in Buddies, no", buddies + "/In.exe", nullptr, MessageAnswer::No, "Make it Mallowkin's buddy?",
-         "(unset)", "module", nullptr},
+         "(unset)", "module", nullptr, true},
         {"elsewhere, yes: copied", dir.file("out/Far.exe"), nullptr, MessageAnswer::Yes,
          "Copy the module there and make it Mallowkin's buddy?", "Far.exe", "module",
-         "Far.exe is now Mallowkin's buddy."},
+         "Far.exe is now Mallowkin's buddy.", true},
         {"elsewhere, no: left", dir.file("out/Far.exe"), nullptr, MessageAnswer::No,
-         "Copy the module there and make it Mallowkin's buddy?", "(unset)", nullptr, nullptr},
+         "Copy the module there and make it Mallowkin's buddy?", "(unset)", nullptr, nullptr, false},
         {"elsewhere, the same there already", dir.file("out/Far.exe"), "module", MessageAnswer::Yes,
          "Copy the module there and make it Mallowkin's buddy?", "Far.exe", "module",
-         "Far.exe is now Mallowkin's buddy."},
+         "Far.exe is now Mallowkin's buddy.", true},
         {"elsewhere, another of that name there: never replaced", dir.file("out/Far.exe"), "another buddy",
          MessageAnswer::Yes, "Copy the module there and make it Mallowkin's buddy?", "(unset)",
-         "another buddy", "A buddy module named Far.exe is already in Mallowkin's Buddies folder"},
+         "another buddy", "A buddy module named Far.exe is already in Mallowkin's Buddies folder", false},
     };
     for (const Case& c : cases) {
         const std::string name = std::filesystem::path(c.module).filename().string();
@@ -360,6 +361,12 @@ TEST_F(DesktopTool, AfterACompileTheModuleCanBecomeMallowkinsBuddyInItsBuddiesFo
         fakes.settings.write(QStringLiteral("Mallowkin"), QStringLiteral("File"), QStringLiteral("EXEname"),
                              QStringLiteral("(unset)"));
         std::ofstream(c.module, std::ios::binary) << "module";
+        // Its description beside it goes with it, over one that waits there.
+        const std::string description = c.module.substr(0, c.module.size() - 4) + ".ini";
+        std::ofstream(description, std::ios::binary) << "[Time]\nTop=7\n";
+        const std::string waitingDescription = buddies + "/" + name.substr(0, name.size() - 4) + ".ini";
+        if (waitingDescription != description)
+            std::ofstream(waitingDescription, std::ios::binary) << "old";
         if (c.waiting)
             std::ofstream(buddies + "/" + name, std::ios::binary) << c.waiting;
         fakes.dialogs.shown.clear();
@@ -383,7 +390,9 @@ TEST_F(DesktopTool, AfterACompileTheModuleCanBecomeMallowkinsBuddyInItsBuddiesFo
             EXPECT_TRUE(fakes.dialogs.shown[1].text.startsWith(QLatin1String(c.told)))
                 << c.what << ": " << fakes.dialogs.shown[1].text.toStdString();
         }
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(buddies), {}), c.buddiesHold ? 1 : 0)
+        const std::string describedThere = slurp(waitingDescription);
+        EXPECT_EQ(describedThere, c.described ? "[Time]\nTop=7\n" : "old") << c.what;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(buddies), {}), c.buddiesHold ? 2 : 1)
             << c.what << ": no copy left half-made";
     }
 }

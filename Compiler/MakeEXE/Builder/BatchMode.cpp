@@ -147,7 +147,7 @@ int compileInBatch(const std::string& project, const std::string& output, std::o
     }
     const auto header = moduleHeader();
     if (!header) {
-        status("The module header is missing from this program", StatusIcon::Failed);
+        status(msg::NoHeader, StatusIcon::Failed);
         return 1;
     }
     std::vector<std::string> inputs = tree.tags();
@@ -197,8 +197,9 @@ int projectFromFolderInBatch(const std::string& folder, const std::string& outpu
                                  : std::string())
                  << '\n';
     clsEXE exe;
-    if (!saveProject(exe, output, project.tree)) {
-        messages << msg::cannotWrite(output) << '\n';
+    std::string why;
+    if (!saveProject(exe, output, project.tree, &why)) {
+        messages << msg::cannotWrite(output, why) << '\n';
         return 1;
     }
     messages << "Project written: " << output << " (" << project.empty.size()

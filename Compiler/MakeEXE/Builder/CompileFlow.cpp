@@ -73,7 +73,7 @@ void CompileFlow::run() {
     }
     const auto header = moduleHeader();
     if (!header) {
-        status_.set(msg::cannotWrite(target), StatusIcon::Failed);
+        status_.set(msg::NoHeader, StatusIcon::Failed);
         return;
     }
     compiling_ = true;

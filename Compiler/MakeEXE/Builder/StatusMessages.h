@@ -26,6 +26,7 @@ inline const std::string FailedTest = "Failed image test: ";
 inline const std::string Done = "Done";
 inline const std::string ExeCreated = "EXE created!";
 inline const std::string NoSilence = "The silent sound for the empty slots could not be made";
+inline const std::string NoHeader = "The module header is missing from this program";
 
 inline std::string progress(int done, int count) {
     return std::to_string(done) + " / " + std::to_string(count) + " files done";
@@ -33,8 +34,9 @@ inline std::string progress(int done, int count) {
 inline std::string cannotRead(const std::string& path) {
     return "Failed to read file: " + path;
 }
-inline std::string cannotWrite(const std::string& path) {
-    return "Failed to write file: " + path;
+// `reason` says why, in the system's words where the system said it (platform::systemReason).
+inline std::string cannotWrite(const std::string& path, const std::string& reason) {
+    return "Failed to write file: " + path + ": " + reason;
 }
 inline std::string notRegular(const std::string& path) {
     return "Refused target: " + path + " is not a regular file";

@@ -154,7 +154,12 @@ TEST(BatchMode, EveryOtherFailureExitsOneAndWritesNothing) {
     const Case cases[] = {
         {{"--compile", "none.MKu", "--output", "old.exe"}, "Failed to read file: none.MKu\n"},
         {{"--compile", "fifo.MKu", "--output", "old.exe"}, "Failed to read file: fifo.MKu\n"},
-        {{"--compile", "b.MKu", "--output", "no/such/dir.exe"}, "Failed to write file: no/such/dir.exe\n"},
+        {{"--compile", "b.MKu", "--output", "no/such/dir.exe"},
+         "Failed to write file: no/such/dir.exe: No such file or directory\n"},
+        {{"--compile", "b.MKu", "--output", "b.MKu/m.exe"},
+         "Failed to write file: b.MKu/m.exe: Not a directory\n"},
+        {{"--from-folder", "art", "--output", "b.MKu/p.MKu"},
+         "Failed to write file: b.MKu/p.MKu: Not a directory\n"},
         {{"--compile", "b.MKu", "--output", "folder.exe"},
          "Refused target: folder.exe is not a regular file\n"},
         {{"--compile", "b.MKu", "--output", "art/../art/s.wav"},

@@ -9,6 +9,7 @@
 #include "ProjectFromFolder.h"
 #include "SlotTable.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -140,8 +141,12 @@ int compileInBatch(const std::string& project, const std::string& output, std::o
     for (const SlotProblem& p : problems)
         status((p.warning ? "Warning: " : "") + p.line(), StatusIcon::Failed);
     if (const int errors = errorCount(problems)) {
-        status(msg::FailedTest + std::to_string(errors) + (errors == 1 ? " problem" : " problems") +
-                   ", nothing written",
+        const auto failed = [&](bool sound) {
+            return std::any_of(problems.begin(), problems.end(),
+                               [sound](const SlotProblem& p) { return !p.warning && p.sound == sound; });
+        };
+        status(msg::failedTestHeading(failed(false), failed(true)) + std::to_string(errors) +
+                   (errors == 1 ? " problem" : " problems") + ", nothing written",
                StatusIcon::Failed);
         return 1;
     }

@@ -23,6 +23,8 @@ inline const std::string FileSaved = "File save successfully";
 inline const std::string FileLoaded = "File loaded successfully";
 inline const std::string CheckingImages = "Checking images";
 inline const std::string FailedTest = "Failed image test: ";
+inline const std::string FailedSoundTest = "Failed sound test: ";
+inline const std::string FailedBothTests = "Failed image and sound test: ";
 inline const std::string Done = "Done";
 inline const std::string ExeCreated = "EXE created!";
 inline const std::string NoSilence = "The silent sound for the empty slots could not be made";
@@ -48,9 +50,14 @@ inline std::string filledSlots(int count) {
     return "Filled " + std::to_string(count) + (count == 1 ? " empty slot" : " empty slots") +
            " from the other pictures and with silence";
 }
-// The first problem of a failed check, and how many more there are.
-inline std::string failedTest(const std::string& first, int more) {
-    std::string text = FailedTest + first;
+// The heading of a failed check: what failed it, the pictures, the sounds or both.
+inline const std::string& failedTestHeading(bool pictures, bool sounds) {
+    return pictures && sounds ? FailedBothTests : sounds ? FailedSoundTest : FailedTest;
+}
+// The first problem of a failed check, headed by its kind (a sound slot's or a picture's), and
+// how many more there are.
+inline std::string failedTest(const std::string& first, bool sound, int more) {
+    std::string text = failedTestHeading(!sound, sound) + first;
     if (more > 0)
         text += " (and " + std::to_string(more) + (more == 1 ? " more problem)" : " more problems)");
     return text;

@@ -237,7 +237,7 @@ TEST_F(FrmMainTest, SaveAndOpenGoThroughTheirDialogs) {
 TEST_F(FrmMainTest, CompileNamesTheFirstProblemCountsTheOthersAndMarksTheSlots) {
     click("Compile");
     EXPECT_EQ(window.panelText(),
-              "Failed image test: Sounds \u203a Window \u203a 1: has no file (and 55 more problems)");
+              "Failed sound test: Sounds \u203a Window \u203a 1: has no file (and 55 more problems)");
     EXPECT_EQ(window.panelIcon(), StatusIcon::Failed);
     EXPECT_TRUE(fakes.dialogs.shown.empty());
     ASSERT_NE(window.slotMark(72), nullptr);

@@ -315,7 +315,7 @@ void FrmSettings::Apply() {
         MdlMain::ApplyChime(Option1->isChecked());
     saveSetting(QStringLiteral("Misc"), QStringLiteral("SleepTime"), Combo1->Text());
     saveSetting(QStringLiteral("Misc"), QStringLiteral("WakeTime"), Combo2->Text());
-    MdlMain::NightTime = NightHours::fromLabels(Combo1->Text(), Combo2->Text(), {}, {});
+    MdlMain::NightTime = NightHours::fromLabels(Combo1->Text(), Combo2->Text());
     ApplyGarden(CheckToBool(checkValue(Check7)));
     ApplyWindowMon(CheckToBool(checkValue(Check8)));
     // The entry is the system's business: a refusal, or a missing entry to remove, is ignored.

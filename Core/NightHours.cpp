@@ -13,23 +13,20 @@ bool NightHours::contains(int hour) const {
     return hour >= sleep || hour < wake;
 }
 
-NightHours NightHours::fromLabels(const QString& sleepLabel, const QString& wakeLabel,
-                                  const QString& sleepKey, const QString& wakeKey) {
+NightHours NightHours::fromLabels(const QString& sleepLabel, const QString& wakeLabel) {
     NightHours night;
-    const auto take = [](const QString& label, const QString& key, int& hour) {
+    const auto take = [](const QString& label, int& hour) {
         if (label.isEmpty())
             return;
         hour = hourOfLabel(label);
         if (hour < 0)
-            throw platform::VbError(
-                platform::vberr::TypeMismatch, {},
-                QStringLiteral(
-                    "Type mismatch: the setting %1 holds \"%2\", which is no hour such as \"09 PM\"")
-                    .arg(key, label)
-                    .toStdString());
+            throw platform::VbError(platform::vberr::TypeMismatch, {},
+                                    QStringLiteral("Type mismatch: \"%1\" is no hour such as \"09 PM\"")
+                                        .arg(label)
+                                        .toStdString());
     };
-    take(sleepLabel, sleepKey, night.sleep);
-    take(wakeLabel, wakeKey, night.wake);
+    take(sleepLabel, night.sleep);
+    take(wakeLabel, night.wake);
     return night;
 }
 

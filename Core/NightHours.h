@@ -17,10 +17,9 @@ struct NightHours {
     // the buddy stays awake round the clock.
     bool contains(int hour) const;
 
-    // From the two stored labels; an empty label keeps that end of the fixed night. Any other
-    // text that is no hour label throws VbError 13, naming `sleepKey` or `wakeKey`.
-    static NightHours fromLabels(const QString& sleepLabel, const QString& wakeLabel, const QString& sleepKey,
-                                 const QString& wakeKey);
+    // From the two labels chosen in Options; an empty label keeps that end of the fixed night.
+    // Any other text that is no hour label throws VbError 13.
+    static NightHours fromLabels(const QString& sleepLabel, const QString& wakeLabel);
 };
 
 // The 24 labels of Options' hour lists, in their order: "01 AM" to "12 AM", then "01 PM" to

@@ -83,8 +83,8 @@ void showBuddy(const QString& module, const BuddyLook& look) {
     DockActive = storedBool("Dock", "Active", "False");
     ShutDownDelay = look.shutDownDelay;
     ApplyChime(storedBool("Sound", "Chime", "True"));
-    NightTime = NightHours::fromLabels(setting("Misc", "SleepTime", ""), setting("Misc", "WakeTime", ""),
-                                       QStringLiteral("Misc/SleepTime"), QStringLiteral("Misc/WakeTime"));
+    NightTime = {storedHour("Misc", "SleepTime", NightHours{}.sleep),
+                 storedHour("Misc", "WakeTime", NightHours{}.wake)};
     BuddyWords = look.words;
 
     frm.lbl_title->resize(frm.lbl_title->width(), frm.height());

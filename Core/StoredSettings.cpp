@@ -3,6 +3,7 @@
 
 #include "Conversions.h"
 #include "MdlMain.h"
+#include "NightHours.h"
 
 #include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"
@@ -60,6 +61,18 @@ bool storedBool(const QString& section, const QString& key, const QString& fallb
 
 float storedSingle(const QString& section, const QString& key, const QString& fallback) {
     return converted(section, key, fallback, "no number", CSng);
+}
+
+int storedHour(const QString& section, const QString& key, int fallback) {
+    return converted(section, key, labelOfHour(fallback), "no hour such as \"09 PM\"",
+                     [&](const QString& label) {
+                         if (label.isEmpty())
+                             return fallback;
+                         const int hour = hourOfLabel(label);
+                         if (hour < 0)
+                             throw platform::VbError::standard(platform::vberr::TypeMismatch);
+                         return hour;
+                     });
 }
 
 void forgetReportedSettings() {

@@ -14,6 +14,9 @@ namespace mallowkin {
 bool storedBool(const QString& section, const QString& key, const QString& fallback);
 // A single-precision number (see CSng); `fallback` is a number's text.
 float storedSingle(const QString& section, const QString& key, const QString& fallback);
+// An hour of the day (0 to 23) stored as its label in Options' lists, "09 PM" (see hourOfLabel);
+// `fallback` also stands for a key that is missing or empty.
+int storedHour(const QString& section, const QString& key, int fallback);
 
 // Forgets which settings were reported, as a new run would.
 void forgetReportedSettings();

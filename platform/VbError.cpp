@@ -9,15 +9,21 @@
 
 namespace platform {
 
-VbError::VbError(int number, std::string source, std::string description, int helpContext)
+VbError::VbError(int number, std::string source, std::string description, int helpContext, int systemError)
     : std::runtime_error(description), number_(number), source_(std::move(source)),
-      description_(std::move(description)), helpContext_(helpContext) {}
+      description_(std::move(description)), helpContext_(helpContext), systemError_(systemError) {}
 
 VbError VbError::standard(int number, std::string source) {
     return VbError(number, std::move(source), standardErrorDescription(number));
 }
 
 VbError VbError::fromErrno(int errnoValue, std::string source) {
+    VbError error = ofErrno(errnoValue, std::move(source));
+    error.systemError_ = errnoValue;
+    return error;
+}
+
+VbError VbError::ofErrno(int errnoValue, std::string source) {
     switch (errnoValue) {
     case ENOENT: return standard(vberr::FileNotFound, std::move(source));
     case EACCES:
@@ -40,7 +46,15 @@ VbError VbError::forFile(const std::string& path, int errnoValue, const std::str
                        standardErrorDescription(vberr::PathFileAccess) + ": " +
                            fileFailure(path, errnoValue, notRegular));
     const VbError plain = fromErrno(errnoValue, std::move(source));
-    return VbError(plain.number(), plain.source(), plain.description() + ": '" + path + "'");
+    return VbError(plain.number(), plain.source(), plain.description() + ": '" + path + "'", 0, errnoValue);
+}
+
+std::string VbError::reason() const {
+    return systemError_ ? systemReason(systemError_) : description_;
+}
+
+std::string systemReason(int errnoValue) {
+    return errnoValue ? std::strerror(errnoValue) : "the system gave no reason";
 }
 
 std::string standardErrorDescription(int number) {

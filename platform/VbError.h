@@ -10,7 +10,9 @@ namespace platform {
 // Thrown by working code and caught where the reporting procedure's handler sits.
 class VbError : public std::runtime_error {
 public:
-    VbError(int number, std::string source, std::string description, int helpContext = 0);
+    // `systemError`: the errno value of the failed system call behind it, if one was.
+    VbError(int number, std::string source, std::string description, int helpContext = 0,
+            int systemError = 0);
 
     // An error with the standard description of `number` ("File not found" for 53, ...).
     static VbError standard(int number, std::string source = {});
@@ -26,13 +28,26 @@ public:
     const std::string& source() const { return source_; }
     const std::string& description() const { return description_; }
     int helpContext() const { return helpContext_; }
+    // Why it happened in the words a message ends with: the system's own for a failed system
+    // call ("No space left on device"), the description otherwise.
+    std::string reason() const;
 
 private:
+    static VbError ofErrno(int errnoValue, std::string source);
+
     int number_;
     std::string source_;
     std::string description_;
     int helpContext_;
+    // The errno value of the failed system call behind the error, or 0 when there was none: a
+    // refused name, a value of the wrong kind.
+    int systemError_ = 0;
 };
+
+// The system's own words for the errno value of a failed call ("Permission denied", "No space
+// left on device"), for a message about a file to end with; a plain phrase when the call left
+// no value to go by.
+std::string systemReason(int errnoValue);
 
 // The standard description of a run-time error number; "Application-defined or object-defined error"
 // for numbers without one.

@@ -168,15 +168,35 @@ TEST(HourlyChime, TheStoredNightDecidesWhenTheBuddySleeps) {
     }
 }
 
-TEST(HourlyChime, AStoredHourThatIsNoLabelIsReportedByName) {
-    for (const char* key : {"SleepTime", "WakeTime"}) {
+TEST(HourlyChime, AStoredHourThatIsNoLabelIsReportedByNameAndThatEndAloneFallsBack) {
+    struct Case {
+        const char* key;
+        const char* other; // the other end of the night, stored as a good label
+        const char* otherLabel;
+        const char* usedInstead;
+        NightHours night;
+    } cases[] = {
+        {"SleepTime", "WakeTime", "10 AM", "09 PM", {21, 10}},
+        {"WakeTime", "SleepTime", "11 PM", "07 AM", {23, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
         Runtime rt;
-        rt.store("Misc", key, "9 pm");
-        EXPECT_TRUE(rt.startup()) << key;
-        ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u) << key;
-        EXPECT_TRUE(
-            rt.fakes.dialogs.shown[0].text.contains(QStringLiteral("Misc/%1 holds \"9 pm\"").arg(key)))
-            << rt.fakes.dialogs.shown[0].text.toStdString();
-        EXPECT_EQ(rt.setting("Misc", key), "9 pm") << "left for the user to mend";
+        rt.store("Misc", c.key, "9 pm");
+        rt.store("Misc", c.other, c.otherLabel);
+        rt.store("Sound", "Use", "False");
+        ASSERT_FALSE(rt.startup()) << "the start goes on";
+        EXPECT_EQ(rt.fakes.process.ended, -1);
+        ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
+        EXPECT_EQ(rt.fakes.dialogs.shown[0].text,
+                  QStringLiteral("The setting [Misc] %1 in '%2' holds \"9 pm\", which is no hour such as "
+                                 "\"09 PM\": %3 is used instead.")
+                      .arg(QLatin1String(c.key), rt.fakes.settings.fileOf("Mallowkin"),
+                           QLatin1String(c.usedInstead)));
+        EXPECT_EQ(MdlMain::NightTime.sleep, c.night.sleep);
+        EXPECT_EQ(MdlMain::NightTime.wake, c.night.wake);
+        EXPECT_FALSE(MdlMain::SoundOn) << "the rest of the file is read as stored";
+        EXPECT_EQ(rt.setting("Misc", c.key), "9 pm") << "left for the user to mend";
+        EXPECT_EQ(rt.setting("Misc", c.other), c.otherLabel);
     }
 }

@@ -8,6 +8,9 @@
 #include "platform/FileDescriptor.h"
 #include "tests/DrawnIcon.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMoveEvent>
 #include <gtest/gtest.h>
 
@@ -249,14 +252,24 @@ TEST(Startup, ASecondStartSaysSoAndBringsTheRunningBuddyForward) {
 
 TEST(Startup, ARequestToComeForwardBeforeTheBuddyStandsChangesNothing) {
     Runtime rt;
-    rt.store("Misc", "SleepTime", "noon"); // fails with the buddy window made, not yet shown
+    // The settings cannot be saved where a file stands in their folder's place: the first save
+    // fails with the buddy window made, not yet shown, and its report ends the start.
+    const QString folder = QFileInfo(rt.fakes.settings.fileOf("Mallowkin")).path();
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     rt.fakes.dialogs.whileShown = [&rt](const auto&) {
         // The report is up: a later start must not pop the half-made window up under it.
+        ASSERT_TRUE(MdlMain::frmMainLoaded());
         rt.fakes.process.answering.at("Mallowkin")();
         EXPECT_FALSE(MdlMain::frmMain().isVisible());
     };
     EXPECT_TRUE(rt.startup());
-    EXPECT_EQ(rt.fakes.dialogs.shown.size(), 1u);
+    EXPECT_EQ(rt.fakes.process.ended, 1);
+    ASSERT_EQ(rt.fakes.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(rt.fakes.dialogs.shown[0].text.contains(QLatin1String("could not be saved")))
+        << rt.fakes.dialogs.shown[0].text.toStdString();
 }
 
 TEST(Startup, ABuilderModuleIsUnpackedByTheExtractorBesideTheProgram) {

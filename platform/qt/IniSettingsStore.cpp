@@ -10,7 +10,6 @@
 #include <QSettings>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,7 +53,7 @@ std::string whySaveFails(const QString& file) {
     std::string probe = folder + "/.settings-probe-XXXXXX";
     const int fd = ::mkstemp(probe.data());
     if (fd < 0)
-        return std::strerror(errno);
+        return systemReason(errno);
     struct stat st {};
     const off_t size = ::stat(file.toStdString().c_str(), &st) == 0 ? st.st_size + 4096 : 4096;
     const std::string block(std::size_t(size), ' ');
@@ -62,7 +61,7 @@ std::string whySaveFails(const QString& file) {
     const int error = wrote ? (::fsync(fd) == 0 ? 0 : errno) : errno;
     ::close(fd);
     ::unlink(probe.c_str());
-    return error ? std::strerror(error) : "the system gave no reason";
+    return systemReason(error);
 }
 
 } // namespace

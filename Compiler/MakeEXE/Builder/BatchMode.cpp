@@ -10,6 +10,7 @@
 #include "ProjectFromFolder.h"
 #include "SlotTable.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -144,14 +145,18 @@ int compileInBatch(const std::string& project, const std::string& output, std::o
     for (const SlotProblem& p : problems)
         status((p.warning ? "Warning: " : "") + p.line(), StatusIcon::Failed);
     if (const int errors = errorCount(problems)) {
-        status(msg::FailedTest + std::to_string(errors) + (errors == 1 ? " problem" : " problems") +
-                   ", nothing written",
+        const auto failed = [&](bool sound) {
+            return std::any_of(problems.begin(), problems.end(),
+                               [sound](const SlotProblem& p) { return !p.warning && p.sound == sound; });
+        };
+        status(msg::failedTestHeading(failed(false), failed(true)) + std::to_string(errors) +
+                   (errors == 1 ? " problem" : " problems") + ", nothing written",
                StatusIcon::Failed);
         return 1;
     }
     const auto header = moduleHeader();
     if (!header) {
-        status("The module header is missing from this program", StatusIcon::Failed);
+        status(msg::NoHeader, StatusIcon::Failed);
         return 1;
     }
     std::vector<std::string> inputs = tree.tags();
@@ -206,8 +211,9 @@ int projectFromFolderInBatch(const std::string& folder, const std::string& outpu
                                  : std::string())
                  << '\n';
     clsEXE exe;
-    if (!saveProject(exe, output, project.tree)) {
-        messages << msg::cannotWrite(output) << '\n';
+    std::string why;
+    if (!saveProject(exe, output, project.tree, &why)) {
+        messages << msg::cannotWrite(output, why) << '\n';
         return 1;
     }
     messages << "Project written: " << output << " (" << project.empty.size()

@@ -10,8 +10,10 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/RegularFile.h"
+#include "platform/VbError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <stdexcept>
@@ -114,7 +116,7 @@ std::optional<std::string> descriptionFileOf(const std::string& module) {
     return path;
 }
 
-bool writeDescription(const std::string& path, const std::vector<extractor::DescriptionValue>& values) {
+int writeDescription(const std::string& path, const std::vector<extractor::DescriptionValue>& values) {
     std::string file = "; The buddy's description, written by Builder with its module.\r\n";
     std::string section;
     for (const extractor::DescriptionValue& v : values) {
@@ -127,13 +129,14 @@ bool writeDescription(const std::string& path, const std::vector<extractor::Desc
     // Written beside its target and renamed into place, as the module is.
     TempModule part(path);
     if (!part.created())
-        return false;
+        return part.error() ? part.error() : EIO;
     platform::FileDescriptor out(::open(part.path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     if (out.get() < 0 || !platform::writeAll(out.get(), file) || !out.close() || !part.commit()) {
+        const int error = errno ? errno : EIO;
         part.discard();
-        return false;
+        return part.error() ? part.error() : error;
     }
-    return true;
+    return 0;
 }
 
 std::optional<std::string> describeBeside(const std::string& module, const SlotTree& tree,
@@ -149,8 +152,8 @@ std::optional<std::string> describeBeside(const std::string& module, const SlotT
     } catch (const std::runtime_error& e) {
         return "The description cannot be made: " + std::string(e.what());
     }
-    if (!writeDescription(*path, values))
-        return msg::cannotWrite(*path);
+    if (const int error = writeDescription(*path, values))
+        return msg::cannotWrite(*path, platform::systemReason(error));
     return std::nullopt;
 }
 

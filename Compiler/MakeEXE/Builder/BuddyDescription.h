@@ -36,9 +36,9 @@ std::vector<extractor::DescriptionValue> describeModule(const SlotTree& tree);
 // "Settings.ini" beside it is the unpacked buddy's own, which the Extractor never reads as one.
 std::optional<std::string> descriptionFileOf(const std::string& module);
 
-// Writes `values` as the description file `path`, replacing it whole once complete. False when
-// it could not be written; the file there stays as it was.
-bool writeDescription(const std::string& path, const std::vector<extractor::DescriptionValue>& values);
+// Writes `values` as the description file `path`, replacing it whole once complete. 0, or the
+// errno value of why it could not be written; the file there then stays as it was.
+int writeDescription(const std::string& path, const std::vector<extractor::DescriptionValue>& values);
 
 // Writes the description of `module`, just compiled from `tree`, beside it (nothing for a module
 // named "Settings.exe"). `inputs` are the compile's own files, which it is never written over.

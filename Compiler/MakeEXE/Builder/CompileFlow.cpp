@@ -45,7 +45,7 @@ void CompileFlow::run() {
     if (const int errors = errorCount(problems)) {
         const auto first =
             std::find_if(problems.begin(), problems.end(), [](const auto& p) { return !p.warning; });
-        status_.set(msg::failedTest(first->line(), errors - 1), StatusIcon::Failed);
+        status_.set(msg::failedTest(first->line(), first->sound, errors - 1), StatusIcon::Failed);
         return;
     }
     // Proposed where Mallowkin finds its buddies, named after the project.
@@ -74,7 +74,7 @@ void CompileFlow::run() {
     }
     const auto header = moduleHeader();
     if (!header) {
-        status_.set(msg::cannotWrite(target), StatusIcon::Failed);
+        status_.set(msg::NoHeader, StatusIcon::Failed);
         return;
     }
     compiling_ = true;

@@ -47,23 +47,28 @@ bool readRecordText(const std::string& path, std::string& out) {
     return true;
 }
 
-bool writeHeader(const std::string& path, const std::string& header) {
+// These writers return why the write failed, in the system's words, or nothing when it was done.
+using Failure = std::optional<std::string>;
+
+Failure writeHeader(const std::string& path, const std::string& header) {
     Fd f(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    return f.get() >= 0 && platform::writeAll(f.get(), header) && f.close();
+    if (f.get() >= 0 && platform::writeAll(f.get(), header) && f.close())
+        return std::nullopt;
+    return platform::systemReason(errno);
 }
 
 // Appends `text` as one record. The text's buffer is handed back afterwards, so that a run
 // reuses one buffer instead of faulting in fresh memory for every file.
-bool append(const clsEXE& exe, const std::string& target, std::string& text) {
+Failure append(const clsEXE& exe, const std::string& target, std::string& text) {
     tansy::GeneralValue value(std::move(text));
-    bool written = true;
+    Failure failure;
     try {
         exe.WriteInfo(target, value);
-    } catch (const platform::VbError&) {
-        written = false;
+    } catch (const platform::VbError& error) {
+        failure = error.reason();
     }
     text = std::move(std::get<std::string>(value));
-    return written;
+    return failure;
 }
 
 } // namespace
@@ -115,10 +120,13 @@ bool ModuleCompiler::compile(const std::vector<std::string>& tags, const std::st
         return false;
     };
     if (!part.created())
-        return fail(msg::cannotWrite(target));
+        return fail(msg::cannotWrite(target, platform::systemReason(part.error())));
     std::string marker = StartMarker;
-    if (!writeHeader(part.path(), header) || !append(exe, part.path(), marker))
-        return fail(msg::cannotWrite(target));
+    Failure failure = writeHeader(part.path(), header);
+    if (!failure)
+        failure = append(exe, part.path(), marker);
+    if (failure)
+        return fail(msg::cannotWrite(target, *failure));
 
     const int count = int(tags.size());
     std::string record;
@@ -129,13 +137,13 @@ bool ModuleCompiler::compile(const std::vector<std::string>& tags, const std::st
             record.assign(1, '|');
         else if (!readRecordText(path, record))
             return fail(msg::cannotRead(path));
-        if (!append(exe, part.path(), record))
-            return fail(msg::cannotWrite(target));
+        if (const Failure failure = append(exe, part.path(), record))
+            return fail(msg::cannotWrite(target, *failure));
         status(msg::progress(i, count), StatusIcon::Progress);
         between();
     }
     if (!part.commit())
-        return fail(msg::cannotWrite(target));
+        return fail(msg::cannotWrite(target, platform::systemReason(part.error())));
     status(msg::Done, StatusIcon::None);
     return true;
 }

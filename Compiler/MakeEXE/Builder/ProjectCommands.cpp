@@ -124,8 +124,9 @@ void ProjectCommands::saveAs() {
 }
 
 void ProjectCommands::writeTo(const std::string& path) {
-    if (!saveProject(exe_, path, tree_)) {
-        status_.set(msg::cannotWrite(path), StatusIcon::Failed);
+    std::string why;
+    if (!saveProject(exe_, path, tree_, &why)) {
+        status_.set(msg::cannotWrite(path, why), StatusIcon::Failed);
         return;
     }
     setState(path, false);

@@ -73,13 +73,18 @@ std::string asStored(const SlotNode& node, const std::filesystem::path& folder) 
 
 } // namespace
 
-bool saveProject(clsEXE& exe, const std::string& path, const SlotTree& tree) {
+bool saveProject(clsEXE& exe, const std::string& path, const SlotTree& tree, std::string* why) {
     const std::filesystem::path folder = folderOf(path);
     std::vector<std::string> stored;
     for (int i = 1; i <= tree.count(); ++i)
         stored.push_back(asStored(tree.node(i), folder));
     const std::string filled = filledList(tree);
     exe.setFile(path);
+    const auto failed = [why](std::string reason) {
+        if (why)
+            *why = std::move(reason);
+        return false;
+    };
     try {
         exe.WriteValue(VersionSection, "Version", std::int16_t(VersionMajor));
         for (int i = 1; i <= tree.count(); ++i)
@@ -90,18 +95,20 @@ bool saveProject(clsEXE& exe, const std::string& path, const SlotTree& tree) {
         // Likewise the description's choices: an older project without them stays as it was.
         if (tree.description != DescriptionChoices() || hasChoices(exe))
             saveChoices(exe, tree.description);
-    } catch (const platform::VbError&) {
-        return false;
+        // A write that never reached the file must not pass for a saved project: what the file
+        // now says is what counts.
+        bool holds = tansy::toText(exe.GetValue(VersionSection, "Version")) == std::to_string(VersionMajor) &&
+                     tansy::toText(exe.GetValue(FilledSection, FilledKey)) == filled &&
+                     openChoices(exe) == tree.description;
+        for (int i = 1; holds && i <= tree.count(); ++i)
+            holds =
+                tansy::toText(exe.GetValue(NodesSection, std::to_string(i))) == stored[std::size_t(i - 1)];
+        if (!holds)
+            return failed("the file does not hold what was written to it");
+    } catch (const platform::VbError& error) {
+        return failed(error.reason());
     }
-    // A write that never reached the file (a full disk, a folder in its place) must not pass
-    // for a saved project: what the file now says is what counts.
-    if (tansy::toText(exe.GetValue(VersionSection, "Version")) != std::to_string(VersionMajor))
-        return false;
-    for (int i = 1; i <= tree.count(); ++i)
-        if (tansy::toText(exe.GetValue(NodesSection, std::to_string(i))) != stored[std::size_t(i - 1)])
-            return false;
-    return tansy::toText(exe.GetValue(FilledSection, FilledKey)) == filled &&
-           openChoices(exe) == tree.description;
+    return true;
 }
 
 bool openProject(clsEXE& exe, const std::string& path, SlotTree& tree) {

@@ -16,8 +16,9 @@ namespace builder {
 
 // Writes the version and every node's tag to `path` through `exe`: a file inside the project's
 // folder, or one whose path was relative when the project was opened, is written relative to
-// the folder. True only when the file then holds what was written.
-bool saveProject(clsEXE& exe, const std::string& path, const SlotTree& tree);
+// the folder. True only when the file then holds what was written; otherwise `why`, when given,
+// says why not, in the system's words where a system call failed.
+bool saveProject(clsEXE& exe, const std::string& path, const SlotTree& tree, std::string* why = nullptr);
 
 // Sets every node's tag from `path`; a missing key (or file) empties the tag. A relative path
 // in the file is taken relative to the project file's folder, so a project can travel with

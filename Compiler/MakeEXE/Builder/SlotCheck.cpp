@@ -99,7 +99,8 @@ std::string fileFault(const SlotTree& tree, int index) {
 std::vector<SlotProblem> checkSlots(const SlotTree& tree) {
     std::vector<SlotProblem> problems;
     auto report = [&](int i, std::string what, bool warning = false) {
-        problems.push_back({i, placeOf(tree, i), tree.node(i).tag, std::move(what), warning});
+        const bool sound = tree.node(tree.rootOf(i)).key == "Sounds";
+        problems.push_back({i, placeOf(tree, i), tree.node(i).tag, std::move(what), warning, sound});
     };
 
     const int restFrame = tree.find("STBlink") ? tree.node(tree.find("STBlink")).children.front() : 0;

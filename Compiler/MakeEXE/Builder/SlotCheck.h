@@ -17,6 +17,7 @@ struct SlotProblem {
     std::string file;  // the slot's file as the project names it; empty when none
     std::string what;  // what is wrong, to follow the file name
     bool warning = false;
+    bool sound = false; // a slot of the sounds, not of the pictures
 
     // "Images › Standing › Blink › 3: /art/b3.gif is not a GIF picture (...)"
     std::string line() const;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -136,9 +137,12 @@ TempModule::TempModule(const std::string& target) : target_(target) {
     for (int tries = 0; tries < 5 && !file_.valid(); ++tries) {
         path_ = folder + prefixOf(name) + std::string(Template);
         Fd f(::mkostemp(path_.data(), O_CLOEXEC));
-        if (!f.valid())
+        if (!f.valid()) {
+            error_ = errno;
             return;
+        }
         if (::flock(f.get(), LOCK_EX) != 0) {
+            error_ = errno;
             ::unlink(path_.c_str());
             return;
         }
@@ -146,8 +150,10 @@ TempModule::TempModule(const std::string& target) : target_(target) {
         if (!stillAtPath())
             file_ = Fd();
     }
-    if (!file_.valid())
+    if (!file_.valid()) {
+        error_ = ENOENT; // taken away each time before it was ours
         return;
+    }
     // The mode a new file gets, or the one of the module it replaces.
     struct stat old {};
     mode_t mode = 0;
@@ -173,9 +179,18 @@ bool TempModule::stillAtPath() const {
 }
 
 bool TempModule::commit() {
-    if (!file_.valid() || ::fsync(file_.get()) != 0 || !stillAtPath() ||
-        ::rename(path_.c_str(), target_.c_str()) != 0)
+    if (!file_.valid() || ::fsync(file_.get()) != 0) {
+        error_ = file_.valid() ? errno : EBADF;
         return false;
+    }
+    if (!stillAtPath()) {
+        error_ = ENOENT;
+        return false;
+    }
+    if (::rename(path_.c_str(), target_.c_str()) != 0) {
+        error_ = errno;
+        return false;
+    }
     keepOnEndSignals();
     file_ = Fd();
     return true;

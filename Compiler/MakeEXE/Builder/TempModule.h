@@ -24,6 +24,8 @@ public:
 
     bool created() const { return file_.valid(); }
     const std::string& path() const { return path_; }
+    // The errno value of what failed when it could not be made or committed.
+    int error() const { return error_; }
 
     // Makes the module's bytes durable, then gives it the target's name; a link there is
     // replaced, never written through. False when the file is no longer there under its name.
@@ -36,6 +38,7 @@ private:
     std::string target_;
     std::string path_;
     platform::FileDescriptor file_; // open and locked while the file is ours
+    int error_ = 0;
 };
 
 // Removes the temporary modules of `target` whose writers are gone: in the target's folder, the

@@ -79,9 +79,11 @@ void ClsIniFile::WriteValue(const std::string& strSection, const std::string& st
     refuseIrregular(file_);
     errno = 0;
     if (!WritePrivateProfileStringA(strSection.c_str(), strKey.c_str(), text.c_str(), file_.c_str())) {
-        // The file can only be missing when its folder is.
-        const int cause = errno == ENOENT ? ENOTDIR : errno ? errno : EIO;
-        throw platform::VbError::forFile(file_, cause, {}, "Tansylib");
+        // The file can only be missing when its folder is: "Path not found", with the system's
+        // own reason kept for a message to end with.
+        const int cause = errno ? errno : EIO;
+        const platform::VbError named = platform::VbError::forFile(file_, cause == ENOENT ? ENOTDIR : cause);
+        throw platform::VbError(named.number(), "Tansylib", named.description(), 0, cause);
     }
 }
 

@@ -81,7 +81,7 @@ TEST(BatchFill, FiveBlinkFramesMakeAWholeBuddyOnlyWhenAskedTo) {
         const Outcome compiled = start(BUILDER_PROGRAM, compile, dir.path().string());
         if (!c.compiles) {
             EXPECT_EQ(compiled.exitCode, 1);
-            EXPECT_NE(compiled.errors.find("Failed image test: 51 problems, nothing written"),
+            EXPECT_NE(compiled.errors.find("Failed image and sound test: 51 problems, nothing written"),
                       std::string::npos)
                 << compiled.errors;
             const builder::SlotTree tree = builder::SlotTree::standard();

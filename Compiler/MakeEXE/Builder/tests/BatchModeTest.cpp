@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -127,10 +128,29 @@ TEST(BatchMode, ListsEveryProblemAtOnceWithItsSlotThenWritesNothing) {
         "Warning: Images " + M + " Garden " + M + " Right " + M + " 5: " + at +
             "small.gif is 5x4, the standing rest frame is 6x4: the buddy will jump on screen",
         "Images " + M + " Misc " + M + " Sleep: has no file",
-        "Failed image test: 4 problems, nothing written",
+        "Failed image and sound test: 4 problems, nothing written",
     };
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(dir.read("old.exe"), "previous module");
+}
+
+TEST(BatchMode, TheFailedChecksHeadingSaysWhetherPicturesOrSoundsFailedIt) {
+    TempFolder dir;
+    dir.write("note.txt", "neither picture nor sound");
+    const std::pair<std::map<int, std::string>, std::string> cases[] = {
+        {{{13, "note.txt"}, {6, ""}}, "Failed sound test: 2 problems, nothing written"},
+        {{{31, "note.txt"}}, "Failed image test: 1 problem, nothing written"},
+        {{{31, "note.txt"}, {13, "note.txt"}}, "Failed image and sound test: 2 problems, nothing written"},
+    };
+    for (const auto& [changes, heading] : cases) {
+        writeProject(dir, changes);
+        const ProgramRun r = builder({"--compile", "b.MKu", "--output", "b.exe"}, dir.path().string());
+        EXPECT_EQ(r.exitCode, 1);
+        const std::vector<std::string> lines = linesOf(r.errors);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), heading) << r.errors;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("b.exe")));
+    }
 }
 
 TEST(BatchMode, AFrameOfAnotherSizeIsAWarningAndTheModuleIsWritten) {
@@ -159,7 +179,12 @@ TEST(BatchMode, EveryOtherFailureExitsOneAndWritesNothing) {
     const Case cases[] = {
         {{"--compile", "none.MKu", "--output", "old.exe"}, "Failed to read file: none.MKu\n"},
         {{"--compile", "fifo.MKu", "--output", "old.exe"}, "Failed to read file: fifo.MKu\n"},
-        {{"--compile", "b.MKu", "--output", "no/such/dir.exe"}, "Failed to write file: no/such/dir.exe\n"},
+        {{"--compile", "b.MKu", "--output", "no/such/dir.exe"},
+         "Failed to write file: no/such/dir.exe: No such file or directory\n"},
+        {{"--compile", "b.MKu", "--output", "b.MKu/m.exe"},
+         "Failed to write file: b.MKu/m.exe: Not a directory\n"},
+        {{"--from-folder", "art", "--output", "b.MKu/p.MKu"},
+         "Failed to write file: b.MKu/p.MKu: Not a directory\n"},
         {{"--compile", "b.MKu", "--output", "folder.exe"},
          "Refused target: folder.exe is not a regular file\n"},
         {{"--compile", "b.MKu", "--output", "art/../art/s.wav"},

@@ -84,7 +84,7 @@ TEST_F(DesktopTool, TheMenuBarHoldsTheCommandsAndTheShortcutsRunThem) {
         {"Ctrl+Shift+S", "save", "File save successfully"},
         {"Ctrl+S", nullptr, "File save successfully"}, // the project has its file now
         {"Ctrl+B", nullptr,
-         "Failed image test: Sounds \u203a Window \u203a 1: has no file (and 55 more problems)"},
+         "Failed sound test: Sounds \u203a Window \u203a 1: has no file (and 55 more problems)"},
     };
     for (const Case& c : cases) {
         fakes.dialogs.shown.clear();

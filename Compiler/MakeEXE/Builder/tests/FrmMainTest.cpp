@@ -216,12 +216,19 @@ TEST_F(FrmMainTest, SaveAndOpenGoThroughTheirDialogs) {
     EXPECT_EQ(window.tree().node(41).tag, dir.file("elsewhere/other.gif"));
     EXPECT_EQ(window.panelText(), "File loaded successfully");
 
-    // A save that does not reach the file says so, also for root: a folder stands in the way.
+    // A save that does not reach the file says so and why, also for root: a folder stands in
+    // the way, or a file where a folder should be.
     std::filesystem::create_directory(dir.file("taken.MKu"));
-    for (const std::string& place : {dir.file("nowhere/b.MKu"), dir.file("taken.MKu")}) {
+    const std::pair<std::string, std::string> failures[] = {
+        {dir.file("nowhere/b.MKu"), ": No such file or directory"},
+        {dir.file("b.MKu/b.MKu"), ": Not a directory"},
+        {dir.file("taken.MKu"),
+         ": Path/File access error: '" + dir.file("taken.MKu") + "' is a folder, not a regular file"},
+    };
+    for (const auto& [place, reason] : failures) {
         fakes.dialogs.chooseFile(QString::fromStdString(place));
         window.SaveAsClick();
-        EXPECT_EQ(window.panelText().toStdString(), "Failed to write file: " + place);
+        EXPECT_EQ(window.panelText().toStdString(), "Failed to write file: " + place + reason);
         EXPECT_EQ(window.panelIcon(), StatusIcon::Failed);
         EXPECT_TRUE(window.modified());
     }
@@ -230,7 +237,7 @@ TEST_F(FrmMainTest, SaveAndOpenGoThroughTheirDialogs) {
 TEST_F(FrmMainTest, CompileNamesTheFirstProblemCountsTheOthersAndMarksTheSlots) {
     click("Compile");
     EXPECT_EQ(window.panelText(),
-              "Failed image test: Sounds \u203a Window \u203a 1: has no file (and 55 more problems)");
+              "Failed sound test: Sounds \u203a Window \u203a 1: has no file (and 55 more problems)");
     EXPECT_EQ(window.panelIcon(), StatusIcon::Failed);
     EXPECT_TRUE(fakes.dialogs.shown.empty());
     ASSERT_NE(window.slotMark(72), nullptr);
@@ -312,6 +319,13 @@ TEST_F(FrmMainTest, CompileWritesTheModuleAndSaysSo) {
               "Refused target: " + dir.file("./sound.wav") +
                   " is one of the project's own files (Sounds \u203a Window \u203a 1)");
     EXPECT_EQ(dir.read("sound.wav"), fixtures::wav());
+
+    // A target that cannot be written is named with the system's reason.
+    fakes.dialogs.chooseFile(QString::fromStdString(dir.file("sound.wav/buddy")));
+    click("Compile");
+    EXPECT_EQ(window.panelText().toStdString(),
+              "Failed to write file: " + dir.file("sound.wav/buddy.exe") + ": Not a directory");
+    EXPECT_EQ(window.panelIcon(), StatusIcon::Failed);
 
     // Once the project has a file, Compile proposes its name in the Buddies folder.
     fakes.dialogs.chooseFile(QString::fromStdString(dir.file("Mine.MKu")));

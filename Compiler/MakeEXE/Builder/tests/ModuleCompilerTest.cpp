@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,13 +220,56 @@ TEST(ModuleCompiler, RefusesATargetThatIsAnInputOrNoRegularFileBeforeWritingAnyt
     EXPECT_FALSE(std::filesystem::exists(dir.file("new.exe")));
 }
 
-TEST(ModuleCompiler, ATargetThatCannotBeWrittenIsReportedByName) {
+namespace {
+// Files may grow to `bytes` only while it lives, as on a full disk: a write past that fails with
+// EFBIG, for root as for anyone. The signal that would end the program is ignored meanwhile.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{bytes, before.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    rlimit before{};
+    void (*oldHandler)(int) = nullptr;
+};
+} // namespace
+
+TEST(ModuleCompiler, ATargetThatCannotBeWrittenIsReportedByNameAndTheSystemsReason) {
+    // Failures that hold for root too, from the temporary file's creation to a record's write.
     TempFolder dir;
-    dir.write("ok.gif", "ok");
-    const std::string target = dir.file("no-such-folder/m.exe");
-    Report report;
-    EXPECT_FALSE(compile({dir.file("ok.gif")}, target, report));
-    EXPECT_EQ(report.last(), "Failed to write file: " + target);
+    dir.write("ok.gif", std::string(4096, 'g'));
+    dir.write("a-file", "not a folder");
+    struct Case {
+        std::string target;
+        rlim_t sizeLimit; // 0: none
+        std::string reason;
+    } cases[] = {
+        {dir.file("no-such-folder/m.exe"), 0, "No such file or directory"},
+        {dir.file("a-file/m.exe"), 0, "Not a directory"},
+        {dir.file("header.exe"), 10, "File too large"},   // the header's 24 bytes do not fit
+        {dir.file("record.exe"), 1000, "File too large"}, // the picture's record does not fit
+    };
+    for (const Case& c : cases) {
+        Report report;
+        bool written = true;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit.emplace(c.sizeLimit);
+            written = compile({dir.file("ok.gif")}, c.target, report);
+        }
+        EXPECT_FALSE(written) << c.target;
+        EXPECT_EQ(report.last(), "Failed to write file: " + c.target + ": " + c.reason);
+        EXPECT_EQ(report.messages.back().second, StatusIcon::Failed);
+        EXPECT_FALSE(std::filesystem::exists(c.target)) << c.target;
+    }
+    // Nothing is left behind beside the targets.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 TEST(ModuleCompiler, CompilesTheWholeTreeThatReadInfoThenReadsBack) {

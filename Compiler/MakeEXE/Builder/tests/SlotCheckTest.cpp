@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SlotCheck.h"
 #include "MediaFixtures.h"
+#include "StatusMessages.h"
 
 #include "Compiler/MakeEXE/Extractor/tests/ModuleFixture.h"
 
@@ -114,7 +115,26 @@ TEST(SlotCheck, ListsEveryProblemWithItsSlotAndFile) {
         for (const auto& e : c.expected)
             errors += e.rfind("warning ", 0) != 0;
         EXPECT_EQ(builder::errorCount(problems), errors) << c.what;
+        for (const auto& p : problems)
+            EXPECT_EQ(p.sound, p.place.rfind("Sounds", 0) == 0) << p.line();
     }
+}
+
+TEST(SlotCheck, AFailedCheckIsHeadedByWhatFailedIt) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {builder::msg::failedTest("Images \u203a Misc \u203a Sleep: has no file", false, 0),
+         "Failed image test: Images \u203a Misc \u203a Sleep: has no file"},
+        {builder::msg::failedTest("Sounds \u203a Click \u203a 1: has no file", true, 2),
+         "Failed sound test: Sounds \u203a Click \u203a 1: has no file (and 2 more problems)"},
+        {builder::msg::failedTestHeading(true, false), "Failed image test: "},
+        {builder::msg::failedTestHeading(false, true), "Failed sound test: "},
+        {builder::msg::failedTestHeading(true, true), "Failed image and sound test: "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, c.expected);
 }
 
 TEST(SlotCheck, RefusesAPictureThatDoesNotDecodeWholeAndAFileNoBuddyCanHold) {

@@ -338,20 +338,21 @@ check_moves() {
     kill "$plain_pid" 2>/dev/null
     stop_buddy
     settings_free True
-    sed -i 's/^FlyIn=.*/FlyIn=True\r/' "$work/fixture/Settings.ini"
+    # The buddy's own word that it flies in: in its module, and in what is unpacked of it.
+    sed -i 's/^FlyIn=.*/FlyIn=True\r/' "$work/fixture/Settings.ini" "$prog/Buddies/Settings.ini"
     # The fly-in: every place the window takes, looked at from before it shows until it stands.
     "$e2e_tool" watch-places Mallowkin "$BW" "$BH" 20 >"$work/places" 2>>"$work/checks.log" &
     local watcher=$!
     pids+=("$watcher")
     start_buddy
-    arrived() { tail -n1 "$work/places" | awk -F, '{ exit !($1 >= 470) }'; }
+    arrived() { tail -n1 "$work/places" | awk -F, 'END { exit !(NR > 0 && $1 >= 470) }'; }
     wait_for 150 arrived
     kill "$watcher" 2>/dev/null
     wait "$watcher" 2>/dev/null
     local places=()
     mapfile -t places <"$work/places"
     stop_buddy
-    sed -i 's/^FlyIn=.*/FlyIn=False\r/' "$work/fixture/Settings.ini"
+    sed -i 's/^FlyIn=.*/FlyIn=False\r/' "$work/fixture/Settings.ini" "$prog/Buddies/Settings.ini"
     local first=${places[0]:-none} steps=${#places[@]}
     # It flies in from the left at the middle of the screen, to a third of the way across.
     local last=none

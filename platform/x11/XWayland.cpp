@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "AskedOnce.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -19,21 +21,16 @@ namespace platform {
 // the toolkit reports as its screens' names: "XWAYLAND0" and on.
 bool onXWayland() {
     static int known = -1; // the X server of a running program does not change
-    if (known >= 0)
-        return known == 1;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* xcb = x11 ? x11->connection() : nullptr;
-    if (!xcb)
-        return false;
-    static const char Name[] = "XWAYLAND";
-    xcb_query_extension_reply_t* reply =
-        xcb_query_extension_reply(xcb, xcb_query_extension(xcb, std::strlen(Name), Name), nullptr);
-    bool xwayland = reply && reply->present;
-    std::free(reply);
-    for (const QScreen* screen : QGuiApplication::screens())
-        xwayland = xwayland || screen->name().startsWith(QLatin1String("XWAYLAND"));
-    known = xwayland ? 1 : 0;
-    return xwayland;
+    return askedOnce(known, [](xcb_connection_t* xcb) {
+        static const char Name[] = "XWAYLAND";
+        xcb_query_extension_reply_t* reply =
+            xcb_query_extension_reply(xcb, xcb_query_extension(xcb, std::strlen(Name), Name), nullptr);
+        bool xwayland = reply && reply->present;
+        std::free(reply);
+        for (const QScreen* screen : QGuiApplication::screens())
+            xwayland = xwayland || screen->name().startsWith(QLatin1String("XWAYLAND"));
+        return xwayland;
+    });
 }
 
 namespace {
@@ -59,28 +56,23 @@ std::string textProperty(xcb_connection_t* xcb, xcb_window_t window, const char*
 
 bool minimalWindowManager() {
     static int known = -1; // the window manager of a running program's windows stays
-    if (known >= 0)
-        return known == 1;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* xcb = x11 ? x11->connection() : nullptr;
-    if (!xcb)
-        return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(xcb)).data->root;
-    // The manager names itself on the window that _NET_SUPPORTING_WM_CHECK points to.
-    const std::string check = textProperty(xcb, root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
-    std::string name;
-    if (check.size() == 4) {
-        xcb_window_t window = 0;
-        std::memcpy(&window, check.data(), 4);
-        const char utf8[] = "UTF8_STRING";
-        xcb_intern_atom_reply_t* type = xcb_intern_atom_reply(
-            xcb, xcb_intern_atom(xcb, 1, static_cast<std::uint16_t>(std::strlen(utf8)), utf8), nullptr);
-        if (type)
-            name = textProperty(xcb, window, "_NET_WM_NAME", type->atom);
-        std::free(type);
-    }
-    known = name == "wlroots wm" || name == "Weston WM" ? 1 : 0;
-    return known == 1;
+    return askedOnce(known, [](xcb_connection_t* xcb) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(xcb)).data->root;
+        // The manager names itself on the window that _NET_SUPPORTING_WM_CHECK points to.
+        const std::string check = textProperty(xcb, root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
+        std::string name;
+        if (check.size() == 4) {
+            xcb_window_t window = 0;
+            std::memcpy(&window, check.data(), 4);
+            const char utf8[] = "UTF8_STRING";
+            xcb_intern_atom_reply_t* type = xcb_intern_atom_reply(
+                xcb, xcb_intern_atom(xcb, 1, static_cast<std::uint16_t>(std::strlen(utf8)), utf8), nullptr);
+            if (type)
+                name = textProperty(xcb, window, "_NET_WM_NAME", type->atom);
+            std::free(type);
+        }
+        return name == "wlroots wm" || name == "Weston WM";
+    });
 }
 
 } // namespace platform

@@ -21,6 +21,14 @@ namespace {
 // largest size a buddy can use, and the program itself.
 constexpr rlim_t AddressSpaceBound = rlim_t(96) << 20;
 
+// A sanitizer's build maps terabytes of shadow memory at start, which no bound on the address
+// space admits: there the bound cannot be checked.
+#define MK_SKIP_UNDER_SANITIZER()                                                                            \
+    do {                                                                                                     \
+        if (MK_SANITIZED)                                                                                    \
+            GTEST_SKIP() << "a sanitizer's shadow memory does not fit any address-space bound";              \
+    } while (false)
+
 // Runs the Extractor on `module` with its address space limited to AddressSpaceBound.
 fixture::ProgramRun runBounded(const std::string& module, const TempFolder& scratch) {
     const std::string errPath = scratch.file("stderr.txt");
@@ -41,6 +49,7 @@ fixture::ProgramRun runBounded(const std::string& module, const TempFolder& scra
 } // namespace
 
 TEST(ExtractorBounds, HostileModulesAreRefusedWithinTheStatedMemory) {
+    MK_SKIP_UNDER_SANITIZER();
     constexpr std::uint64_t ThreeGB = std::uint64_t(3) << 30;
     const std::string start = std::string(extractor::ModuleHeader) + fixture::le16(8) + fixture::le16(7) +
                               std::string(extractor::StartMarker);
@@ -88,6 +97,7 @@ TEST(ExtractorBounds, HostileModulesAreRefusedWithinTheStatedMemory) {
 
 // The bound holds a buddy's largest file: a module with one unpacks within it.
 TEST(ExtractorBounds, AModuleWithTheLargestFileABuddyCanUseUnpacksWithinTheBound) {
+    MK_SKIP_UNDER_SANITIZER();
     TempFolder root, scratch;
     const std::string module = root.file("Large.exe");
     const std::string fly = fixture::sampleFile(extractor::slotOfAsset("Images/Rnd/Fly.gif"));

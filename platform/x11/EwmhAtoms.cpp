@@ -18,6 +18,7 @@ EwmhAtoms EwmhAtoms::intern(xcb_connection_t* xcb) {
     static constexpr Name names[] = {
         MK_ATOM(UTF8_STRING),
         MK_ATOM(WM_PROTOCOLS),
+        MK_ATOM(WM_STATE),
         MK_ATOM(WM_TAKE_FOCUS),
         MK_ATOM(_NET_ACTIVE_WINDOW),
         MK_ATOM(_NET_CLIENT_LIST),

@@ -11,6 +11,7 @@ namespace platform {
 struct EwmhAtoms {
     xcb_atom_t UTF8_STRING = XCB_ATOM_NONE;
     xcb_atom_t WM_PROTOCOLS = XCB_ATOM_NONE;
+    xcb_atom_t WM_STATE = XCB_ATOM_NONE;
     xcb_atom_t WM_TAKE_FOCUS = XCB_ATOM_NONE;
     xcb_atom_t _NET_ACTIVE_WINDOW = XCB_ATOM_NONE;
     xcb_atom_t _NET_CLIENT_LIST = XCB_ATOM_NONE;

@@ -156,12 +156,8 @@ std::optional<QRect> collectRect(xcb_connection_t* xcb, const PendingRect& p) {
 // The programs' top-level windows where the window manager lists none (weston's keeps no
 // _NET_CLIENT_LIST): the root's children, topmost first, each one that a manager has given a
 // state (WM_STATE) itself, or else such a window among its own children, the client in a frame.
-std::vector<xcb_window_t> clientsInTree(xcb_connection_t* xcb, xcb_window_t root) {
+std::vector<xcb_window_t> clientsInTree(xcb_connection_t* xcb, xcb_window_t root, xcb_atom_t state) {
     std::vector<xcb_window_t> clients;
-    xcb_intern_atom_reply_t* wmState =
-        xcb_intern_atom_reply(xcb, xcb_intern_atom(xcb, 1, 8, "WM_STATE"), nullptr);
-    const xcb_atom_t state = wmState ? wmState->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(wmState);
     auto children = [xcb](xcb_window_t w) {
         std::vector<xcb_window_t> list;
         if (auto* tree = xcb_query_tree_reply(xcb, xcb_query_tree(xcb, w), nullptr)) {
@@ -235,7 +231,7 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
                                    XCB_ATOM_WINDOW)) {
         windows = std::move(*list);
     } else {
-        windows = clientsInTree(c->xcb, c->root);
+        windows = clientsInTree(c->xcb, c->root, e.WM_STATE);
     }
     // Heard from before anything of them is read, so that a change made meanwhile is not missed.
     c->watch->watchOnly(windows);

@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 #include "platform/FreedMemory.h"
 #include "platform/WindowBackground.h"
+#include "platform/WindowManager.h"
 #include "platform/WindowShape.h"
 #include "platform/XWayland.h"
 
@@ -34,12 +35,13 @@ namespace {
 // for the toolkit's leader window) goes near the desktop's top-left corner wherever it was made.
 // So there the buddy is a normal window, made at its first show (see setVisible), still kept
 // off the task list and the pager.
-// Under a Wayland compositor's small window manager (wlroots', weston's) the buddy is a window
-// it does not manage: only such a window stands where the program puts it, follows the fly-in
-// and the docking, has no frame or shadow, floats above the tiles on every workspace and takes
-// no focus (a utility window). The windows the buddy opens stay managed ones.
+// Under a window manager that ignores what a companion's hints ask (wlroots', weston's, i3) the
+// buddy is a window it does not manage: only such a window stands where the program puts it,
+// follows the fly-in and the docking, has no frame or shadow, floats above the tiles on every
+// workspace and takes no focus, not even on a click (a utility window). The windows the buddy
+// opens stay managed ones.
 Qt::WindowFlags buddyWindowFlags() {
-    if (platform::onXWayland() && platform::minimalWindowManager())
+    if (platform::minimalWindowManager())
         return Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint |
                Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
     const Qt::WindowFlags type = platform::onXWayland() ? Qt::Window : Qt::Tool;

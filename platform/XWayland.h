@@ -8,11 +8,4 @@ namespace platform {
 // one (the offscreen platform).
 bool onXWayland();
 
-// Whether the X window manager is a Wayland compositor's small one that handles every window it
-// manages its own way, whatever the window's hints ask: wlroots' (sway, Hyprland, river, labwc)
-// centres a floating window on one workspace and never moves it for the program; weston's frames
-// every window with a shadow and moves none after it is made. Asked once; false without an X
-// server.
-bool minimalWindowManager();
-
 } // namespace platform

@@ -378,6 +378,14 @@ check_docking() {
     wait_for 300 target_shown || { echo "FAIL no window to dock on"; return; }
     local target
     target=$(target_shown)
+    # The pointer rests on the window the user works in: where the focus follows the mouse (i3),
+    # a pointer left over the buddy's place from the checks before would give the focus to
+    # whatever window lies under it once the buddy moves away.
+    if [ "$desktop_name" != weston ]; then
+        local X Y WIDTH HEIGHT
+        eval "$(geometry "$target")"
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    fi
     activate "$target"
     target_active() { [ "$(active_window)" = "$(printf '0x%x' "$target")" ]; }
     # Headless weston gives no window the focus, so it names none as active: nothing to follow.

@@ -21,7 +21,6 @@
 #include <QPointer>
 
 #include <cmath>
-#include <memory>
 
 #ifndef BRAMBLET_VERSION_MAJOR
 #define BRAMBLET_VERSION_MAJOR 1
@@ -33,7 +32,10 @@ namespace bramblet::MdlMain {
 
 namespace {
 
-std::unique_ptr<FrmMain> mainForm;
+// Made at the first need and deleted by an unload; never by the exit handlers: when the X server
+// goes away the toolkit ends the program from inside its event loop, and a window destroyed after
+// that reaches for the gone display.
+FrmMain* mainForm = nullptr;
 QPointer<FrmAbout> aboutForm;
 bool shuttingDown = false;
 
@@ -82,7 +84,7 @@ void trayMessage(int message) {
 
 FrmMain& frmMain() {
     if (!mainForm) {
-        mainForm = std::make_unique<FrmMain>();
+        mainForm = new FrmMain();
         mainForm->Form_Load();
     }
     return *mainForm;
@@ -300,7 +302,8 @@ QString programPath() {
 
 void resetForTests() {
     unloadFrmAbout();
-    mainForm.reset();
+    delete mainForm;
+    mainForm = nullptr;
     Asleep = false;
     ChimeOn = true;
     shuttingDown = false;

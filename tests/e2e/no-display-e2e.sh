@@ -49,4 +49,32 @@ if [ -e "$XDG_CONFIG_HOME" ]; then
     echo "FAIL: a program without a display wrote $(find "$XDG_CONFIG_HOME")"
     failures=$((failures + 1))
 fi
+# The X server goes away under a running program: it ends with status 1 and says so, no crash.
+gone=$((free + 1))
+while [ -e "/tmp/.X11-unix/X$gone" ] || [ -e "/tmp/.X$gone-lock" ]; do gone=$((gone + 1)); done
+for program in "$1" "$2" "$3"; do
+    name=$(basename "$program")
+    Xvfb ":$gone" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    listening() { DISPLAY=":$gone" xdpyinfo >/dev/null 2>&1; }
+    for _ in $(seq 300); do listening && break; sleep 0.1; done
+    DISPLAY=":$gone" XDG_CONFIG_HOME="$work/gone-config" SDL_AUDIODRIVER=dummy "$program" >"$work/out" 2>"$work/err" &
+    pid=$!
+    shown() { [ -n "$(DISPLAY=":$gone" xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; }
+    for _ in $(seq 300); do shown && break; sleep 0.1; done
+    shown_before=no
+    shown && shown_before=yes
+    kill "$xvfb"
+    wait "$xvfb" 2>/dev/null
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+    status=0
+    wait "$pid" || status=$?
+    if [ "$shown_before" != yes ] || [ "$status" != 1 ] || ! grep -q "X11 connection broke" "$work/err"; then
+        echo "FAIL: $name, the X server gone: shown $shown_before, status $status, said: $(cat "$work/err")"
+        failures=$((failures + 1))
+    else
+        echo "ok: $name, the X server gone"
+    fi
+done
 exit $((failures > 0))

@@ -28,13 +28,11 @@ int BuddyWindow::px(double twips) {
 
 namespace {
 
-// A tool window, out of the window manager's way. Not on XWayland: weston's X window manager
-// answers every ConfigureWindow of a window it manages by putting the window at its frame's
-// inner corner, before the map as after it, so the only place that counts there is the one the
-// X window is made at, and only for a normal window; a tool window (a utility window, transient
-// for the toolkit's leader window) goes near the desktop's top-left corner wherever it was made.
-// So there the buddy is a normal window, made at its first show (see setVisible), still kept
-// off the task list and the pager.
+// A window out of the window manager's way: frameless, above the others, never focused. A normal
+// window rather than the toolkit's tool window, which is made transient for the toolkit's leader
+// window, one that is never mapped (mutter warns of it at every map); the companion hints make
+// it a utility window on an X server of its own. On XWayland it is made at its first show (see
+// setVisible), where its place counts.
 // Under a window manager that ignores what a companion's hints ask (wlroots', weston's, i3) the
 // buddy is a window it does not manage: only such a window stands where the program puts it,
 // follows the fly-in and the docking, has no frame or shadow, floats above the tiles on every
@@ -44,8 +42,9 @@ Qt::WindowFlags buddyWindowFlags() {
     if (platform::minimalWindowManager())
         return Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint |
                Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
-    const Qt::WindowFlags type = platform::onXWayland() ? Qt::Window : Qt::Tool;
-    return type | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+    // Not a tool window either, which the toolkit makes transient for its leader window: the
+    // companion hints make it a utility window where that is right (see setCompanionHints).
+    return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
 }
 
 } // namespace

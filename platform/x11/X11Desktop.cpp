@@ -4,6 +4,8 @@
 #include "EwmhAtoms.h"
 #include "X11WindowWatch.h"
 
+#include "platform/XWayland.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -389,6 +391,19 @@ void X11Desktop::setCompanionHints(WindowId window) {
     const std::uint32_t everyDesktop = 0xFFFFFFFF;
     xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, id, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 32, 1,
                         &everyDesktop);
+    // A utility window, as the toolkit makes a tool window, but not one made transient for the
+    // toolkit's leader window, which is never mapped: mutter warns of such a window at every
+    // map. On XWayland the window keeps the type it was made with.
+    if (!onXWayland()) {
+        if (auto types =
+                items32(xcb, askProperty(xcb, id, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM), XCB_ATOM_ATOM)) {
+            if (std::find(types->begin(), types->end(), a._NET_WM_WINDOW_TYPE_UTILITY) == types->end()) {
+                types->insert(types->begin(), a._NET_WM_WINDOW_TYPE_UTILITY);
+                xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, id, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 32,
+                                    static_cast<std::uint32_t>(types->size()), types->data());
+            }
+        }
+    }
     // The toolkit offers to take the focus when the manager asks (WM_TAKE_FOCUS). With it gone,
     // and the window's hints saying it wants no input, the window takes no input at all, which
     // every manager honours: i3 and sway make it neither focused nor active on a click or at

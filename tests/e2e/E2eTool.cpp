@@ -87,10 +87,11 @@ int selectionOwner(const char* name) {
     return 0;
 }
 
-// The first shown W x H window titled `title` among the root's children and their children
-// (a window manager's frames hold the clients), and its place on the screen.
-bool findShown(xcb_connection_t* c, xcb_window_t root, const std::string& title, int w, int h, int& x,
-               int& y) {
+// The first shown W x H window titled `title` among the root's children and theirs, down to
+// `depth` levels (a window manager's frame holds the client, in KWin's inside a wrapper), and
+// its place on the screen.
+bool findShown(xcb_connection_t* c, xcb_window_t root, const std::string& title, int w, int h, int& x, int& y,
+               int depth = 3) {
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
     if (!tree)
         return false;
@@ -121,15 +122,8 @@ bool findShown(xcb_connection_t* c, xcb_window_t root, const std::string& title,
             }
             std::free(g);
             std::free(t);
-        } else if (root != children[i]) {
-            xcb_get_geometry_reply_t* g =
-                xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr);
-            const bool top = g && g->root != children[i];
-            const xcb_window_t realRoot = g ? g->root : 0;
-            std::free(g);
-            // One level down: a frame's client.
-            if (top && realRoot == root)
-                found = findShown(c, children[i], title, w, h, x, y);
+        } else if (depth > 1) {
+            found = findShown(c, children[i], title, w, h, x, y, depth - 1);
         }
     }
     std::free(tree);

@@ -223,7 +223,8 @@ check_frameless() {
     [ "$tsize" = "${BW}x$BH" ] && echo "PASS ${size}, frame $tsize" || echo "FAIL frame $tsize"
 }
 
-active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | awk '{ print $5 }'; }
+# The active window (xfwm4 names two windows, the active one first).
+active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | awk '{ sub(/,$/, "", $5); print $5 }'; }
 check_quiet() {
     free_buddy || { echo "FAIL no window"; return; }
     local buddy_hex state
@@ -386,8 +387,12 @@ check_docking() {
         eval "$(geometry "$target")"
         xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
     fi
-    activate "$target"
     target_active() { [ "$(active_window)" = "$(printf '0x%x' "$target")" ]; }
+    activate "$target"
+    # A manager that refuses a program's asking (xfwm4 at times) gives the focus to a click.
+    if ! target_active && [ "$desktop_name" != weston ]; then
+        xdotool click 1
+    fi
     # Headless weston gives no window the focus, so it names none as active: nothing to follow.
     if ! wait_for 50 target_active; then
         kill "$target_pid" 2>/dev/null

@@ -31,8 +31,8 @@ namespace {
 // A window out of the window manager's way: frameless, above the others, never focused. A normal
 // window rather than the toolkit's tool window, which is made transient for the toolkit's leader
 // window, one that is never mapped (mutter warns of it at every map); the companion hints make
-// it a utility window on an X server of its own. On XWayland it is made at its first show (see
-// setVisible), where its place counts.
+// it a utility window. On XWayland it is made at its first show (see setVisible), where its
+// place counts.
 // Under a window manager that ignores what a companion's hints ask (wlroots', weston's, i3) the
 // buddy is a window it does not manage: only such a window stands where the program puts it,
 // follows the fly-in and the docking, has no frame or shadow, floats above the tiles on every

@@ -4,8 +4,6 @@
 #include "EwmhAtoms.h"
 #include "X11WindowWatch.h"
 
-#include "platform/XWayland.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -393,15 +391,14 @@ void X11Desktop::setCompanionHints(WindowId window) {
                         &everyDesktop);
     // A utility window, as the toolkit makes a tool window, but not one made transient for the
     // toolkit's leader window, which is never mapped: mutter warns of such a window at every
-    // map. On XWayland the window keeps the type it was made with.
-    if (!onXWayland()) {
-        if (auto types =
-                items32(xcb, askProperty(xcb, id, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM), XCB_ATOM_ATOM)) {
-            if (std::find(types->begin(), types->end(), a._NET_WM_WINDOW_TYPE_UTILITY) == types->end()) {
-                types->insert(types->begin(), a._NET_WM_WINDOW_TYPE_UTILITY);
-                xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, id, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 32,
-                                    static_cast<std::uint32_t>(types->size()), types->data());
-            }
+    // map. A normal window that takes no focus is one mutter marks as demanding attention and
+    // stacks below the active window.
+    if (auto types =
+            items32(xcb, askProperty(xcb, id, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM), XCB_ATOM_ATOM)) {
+        if (std::find(types->begin(), types->end(), a._NET_WM_WINDOW_TYPE_UTILITY) == types->end()) {
+            types->insert(types->begin(), a._NET_WM_WINDOW_TYPE_UTILITY);
+            xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, id, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 32,
+                                static_cast<std::uint32_t>(types->size()), types->data());
         }
     }
     // The toolkit offers to take the focus when the manager asks (WM_TAKE_FOCUS). With it gone,

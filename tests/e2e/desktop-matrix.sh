@@ -167,6 +167,27 @@ check_see_through() {
     echo "PASS corner $corner"
 }
 
+# plain_window_does TEST: a plain Qt window (frameless, above the others, the toolkit's defaults
+# otherwise) fares the same: TEST PLAIN passes for it. Where it does, a failing cell is the
+# desktop's own limit, not the buddy's.
+plain_window_does() {
+    "$e2e_tool" minimal-window "Plain" >"$work/plain.log" 2>&1 &
+    local plain_pid=$! plain status=1
+    pids+=("$plain_pid")
+    plain_shown() { xdotool search --onlyvisible --name '^Plain$' | head -n1 | grep .; }
+    if wait_for 300 plain_shown; then
+        plain=$(plain_shown)
+        "$1" "$plain"
+        status=$?
+    fi
+    kill "$plain_pid" 2>/dev/null
+    wait "$plain_pid" 2>/dev/null
+    return $status
+}
+demands_attention() { [[ "$(xprop -id "$1" _NET_WM_STATE)" == *DEMANDS_ATTENTION* ]]; }
+comes_to_demand_attention() { wait_for 50 demands_attention "$1"; }
+below_red() { local p r; p=$(stack_index "$1") && r=$(stack_index "$red_window") && [ "$p" -lt "$r" ]; }
+
 check_on_top() {
     free_buddy || { echo "FAIL no window"; return; }
     activate "$red_window" || xdotool windowraise "$red_window"
@@ -176,7 +197,13 @@ check_on_top() {
     if [ "$status" = 3 ]; then
         local b r
         b=$(stack_index "$buddy") && r=$(stack_index "$red_window") || { echo "N.A. no stacking order"; return; }
-        [ "$b" -gt "$r" ] && echo "PASS stacked $b > $r" || echo "FAIL stacked $b < $r"
+        if [ "$b" -gt "$r" ]; then
+            echo "PASS stacked $b > $r"
+        elif plain_window_does below_red; then
+            echo "N.A. stacked $b < $r, as a plain Qt window"
+        else
+            echo "FAIL stacked $b < $r"
+        fi
         return
     fi
     [ "$status" = 0 ] && echo "PASS over the active window" || echo "FAIL shows $seen"
@@ -244,8 +271,12 @@ check_quiet() {
         echo "FAIL sway focuses it"
         return
     fi
-    state=$(xprop -id "$buddy" _NET_WM_STATE)
-    [[ "$state" == *DEMANDS_ATTENTION* ]] && { echo "FAIL demands attention"; return; }
+    if demands_attention "$buddy"; then
+        # A desktop that gives no window the focus (no seat) marks every new one.
+        plain_window_does comes_to_demand_attention && echo "N.A. demands attention, as a plain Qt window" ||
+            echo "FAIL demands attention"
+        return
+    fi
     echo "PASS never active"
 }
 

@@ -85,6 +85,10 @@ take_session_env() {
     WAYLAND_DISPLAY=$(sed -n 's/^WAYLAND_DISPLAY=//p' "$work/session.env")
     [ -n "$DISPLAY" ] && [ -n "$WAYLAND_DISPLAY" ] || return 1
     export DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE=wayland
+    # mutter and KWin let into their XWayland only the clients that hold its cookie.
+    local cookie
+    cookie=$(sed -n 's/^XAUTHORITY=//p' "$work/session.env")
+    if [ -n "$cookie" ]; then export XAUTHORITY=$cookie; fi
 }
 
 start_desktop() {
@@ -135,15 +139,20 @@ start_desktop() {
         ;;
     mutter-wayland)
         start_session_bus || return 1
-        mutter --wayland --headless --virtual-monitor 1024x768 --no-x11=false -- \
+        mutter --wayland --headless --virtual-monitor 1024x768 -- \
             sh -c "$(env_reporter)" >"$work/wm.log" 2>&1 &
         pids+=($!)
         take_session_env && wm_handles_windows || return 1
         ;;
     kwin-wayland)
         start_session_bus || return 1
-        QT_QPA_PLATFORM=wayland kwin_wayland --virtual --xwayland --width 1024 --height 768 \
-            "sh -c \"$(env_reporter | sed 's/^sh -c //; s/"/\\"/g')\"" >"$work/wm.log" 2>&1 &
+        # It splits the command it runs at spaces, quotes and all: the command is a script.
+        env_reporter | sed 's/^sh -c .\(.*\).$/\1/' >"$work/report-env.sh"
+        # The package gives kwin_wayland a file capability, which a container without that
+        # capability refuses to run; a copy of the program has none.
+        cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+        QT_QPA_PLATFORM=wayland "$work/kwin_wayland" --virtual --xwayland --width 1024 --height 768 \
+            "sh $work/report-env.sh" >"$work/wm.log" 2>&1 &
         pids+=($!)
         take_session_env && wm_handles_windows || return 1
         ;;

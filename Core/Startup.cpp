@@ -14,6 +14,7 @@
 #include "platform/NativePath.h"
 #include "platform/Process.h"
 #include "platform/Sound.h"
+#include "platform/VbError.h"
 
 #include <cmath>
 #include <cstdio>
@@ -27,6 +28,31 @@ namespace {
 
 QString description(const tansy::ClsIniFile& reader, const char* section, const char* key) {
     return QString::fromStdString(tansy::toText(reader.GetValue(section, key)));
+}
+
+// A description value that does not convert: the error keeps its number and its words ("Type
+// mismatch", "Overflow") and adds which key of which file holds what, so that the maker knows
+// what to mend. `kind` is what the value should be.
+template <class Convert>
+auto describedValue(const tansy::ClsIniFile& reader, const char* section, const char* key, const char* kind,
+                    Convert convert) {
+    const QString text = description(reader, section, key);
+    try {
+        return convert(text);
+    } catch (const platform::VbError& e) {
+        if (e.number() != platform::vberr::TypeMismatch && e.number() != platform::vberr::Overflow)
+            throw;
+        const std::string where = std::string("[") + section + "] " + key + " in '" +
+                                  platform::inProgramFolder("\\Buddies\\Settings.ini") + "'";
+        const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
+        const std::string what =
+            text.isEmpty()
+                ? " is missing or empty"
+                : " holds \"" + shown.toStdString() + "\", which is " +
+                      (e.number() == platform::vberr::Overflow ? "beyond the range of " : "not ") + kind;
+        throw platform::VbError(e.number(), e.source(), e.description() + ": " + where + what,
+                                e.helpContext());
+    }
 }
 
 // The steps before the buddy: the single instance, the end request, the command-line words.
@@ -121,15 +147,15 @@ BuddyLook StartBuddy(const QString& module) {
     // Every description value start-up needs, read now so that a bad one fails before the running
     // buddy has changed. An empty value is no 0.
     BuddyLook look;
-    look.timeTop = CSng(description(reader, "Time", "Top"));
-    look.timeLeft = CSng(description(reader, "Time", "Left"));
-    look.dockHeight = CLng(description(reader, "Dock", "Height"));
-    look.shutDownDelay = CLng(description(reader, "Misc", "ShutDownTime"));
+    look.timeTop = describedValue(reader, "Time", "Top", "a number", CSng);
+    look.timeLeft = describedValue(reader, "Time", "Left", "a number", CSng);
+    look.dockHeight = describedValue(reader, "Dock", "Height", "a whole number", CLng);
+    look.shutDownDelay = describedValue(reader, "Misc", "ShutDownTime", "a whole number", CLng);
     const QString words = description(reader, "Misc", "Words");
     look.words = words.isEmpty() ? QStringList() : words.split(QLatin1Char('|'));
     look.fliesIn = description(reader, "Info", "FlyIn") == QLatin1String("True");
-    look.widthTwips = CSng(description(reader, "Picture", "Width"));
-    look.heightTwips = CSng(description(reader, "Picture", "Height"));
+    look.widthTwips = describedValue(reader, "Picture", "Width", "a number", CSng);
+    look.heightTwips = describedValue(reader, "Picture", "Height", "a number", CSng);
 
     // The pictures start-up shows: a module whose pictures do not decode fails here, before the
     // running buddy has changed, rather than in the first blink after it.

@@ -428,18 +428,30 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
              unpackThen(rt, [](Runtime& r) { r.put("Buddies/Images/Rnd/Fly.gif", "no picture"); });
          },
          481, "Invalid picture", "<absent>"},
-        {"no [Time] Top", [](Runtime& rt) { rt.description.withTimeTop = false; }, 13, "Type mismatch",
-         "<absent>"},
-        {"[Time] Left no number", [](Runtime& rt) { rt.description.timeLeft = "left"; }, 13, "Type mismatch",
-         "<absent>"},
+        // A value that does not convert is named with its key and file (DESCRIPTION stands for
+        // the unpacked buddy's Settings.ini).
+        {"no [Time] Top", [](Runtime& rt) { rt.description.withTimeTop = false; }, 13,
+         "Type mismatch: [Time] Top in 'DESCRIPTION' is missing or empty", "<absent>"},
+        {"[Time] Left no number", [](Runtime& rt) { rt.description.timeLeft = "left"; }, 13,
+         "Type mismatch: [Time] Left in 'DESCRIPTION' holds \"left\", which is not a number", "<absent>"},
         {"[Dock] Height too big", [](Runtime& rt) { rt.description.dockHeight = "3000000000"; }, 6,
-         "Overflow", "<absent>"},
+         "Overflow: [Dock] Height in 'DESCRIPTION' holds \"3000000000\", which is beyond the range of a "
+         "whole number",
+         "<absent>"},
+        {"[Misc] ShutDownTime no number", [](Runtime& rt) { rt.description.shutDownTime = "abc"; }, 13,
+         "Type mismatch: [Misc] ShutDownTime in 'DESCRIPTION' holds \"abc\", which is not a whole number",
+         "<absent>"},
+        {"[Misc] ShutDownTime beyond 32 bits",
+         [](Runtime& rt) { rt.description.shutDownTime = "99999999999"; }, 6,
+         "Overflow: [Misc] ShutDownTime in 'DESCRIPTION' holds \"99999999999\", which is beyond the range "
+         "of a whole number",
+         "<absent>"},
         {"a shut-down wait of 27 hours", [](Runtime& rt) { rt.description.shutDownTime = "99999999"; }, 380,
          "Invalid property value: [Misc] ShutDownTime=99999999 cannot be used: Close waits 0 to 10000 "
          "milliseconds for the closing sound",
          "<absent>"},
         {"[Misc] ShutDownTime empty", [](Runtime& rt) { rt.description.shutDownTime = ""; }, 13,
-         "Type mismatch", "<absent>"},
+         "Type mismatch: [Misc] ShutDownTime in 'DESCRIPTION' is missing or empty", "<absent>"},
         {"the instance lock cannot be taken",
          [](Runtime& rt) {
              rt.fakes.process.lockFails["Mallowkin"] = "The lock that keeps Mallowkin to one instance cannot "
@@ -494,17 +506,20 @@ TEST(Startup, EveryFailureIsReportedUnderStartupAndEndsTheProgram) {
             fallBack = "The buddy module " + file +
                        " could not be started; the next start uses the default buddy.\r\n";
         }
+        std::string description = c.description;
+        if (const auto at = description.find("DESCRIPTION"); at != std::string::npos)
+            description.replace(at, 11, rt.path("Buddies/Settings.ini"));
         EXPECT_EQ(
             rt.fakes.dialogs.shown[0].text.toStdString(),
             "There has been an error, please submit an error report along with the generated log file.\r\n"
             "Mallowkin will now close to prevent damage to your computer\r\n\r\nError: " +
-                c.description + "\r\n" + fallBack + "Log file: " + rt.path("Debug.log"));
+                description + "\r\n" + fallBack + "Log file: " + rt.path("Debug.log"));
         const auto lines = split(rt.debugLog(), "\r\n");
         ASSERT_GE(lines.size(), 8u);
         const std::vector<std::string> tail(lines.end() - 8, lines.end());
         EXPECT_EQ(tail,
                   (std::vector<std::string>{"Error generated:", "Error number: " + std::to_string(c.number),
-                                            "Source: Mallowkin", "Description: " + c.description,
+                                            "Source: Mallowkin", "Description: " + description,
                                             "Help context: 0", "Sub or Function: Startup", "", ""}));
         // The log names the module that failed, even where the default one is stored again.
         EXPECT_EQ(lines.at(2),

@@ -3,8 +3,11 @@
 //   mk_e2e_tool make-buddy FOLDER          writes the test buddy's asset tree and description
 //   mk_e2e_tool close WINDOW               closes a window as the window manager's close
 //                                          button does (WM_DELETE_WINDOW)
-//   mk_e2e_tool minimal-window [TITLE]     a frameless, shaped Qt window doing nothing: the
-//                                          yardstick for the buddy's idle cost
+//   mk_e2e_tool minimal-window [TITLE [focus|no-focus [X Y]]]
+//                                          a frameless, shaped Qt window doing nothing: the
+//                                          yardstick for the buddy's idle cost; with no-focus,
+//                                          one that takes no focus, shown without activating;
+//                                          at X, Y when given
 //   mk_e2e_tool first-frame TITLE PROGRAM [ARGS...]
 //                                          starts a program and times its first picture
 //   mk_e2e_tool follow WINDOW BUDDY X Y    moves a window and times the docked buddy following
@@ -208,6 +211,12 @@ int main(int argc, char** argv) {
         MinimalWindow window;
         if (argc > 2)
             window.setWindowTitle(QString::fromLocal8Bit(argv[2]));
+        if (argc > 3 && std::strcmp(argv[3], "no-focus") == 0) {
+            window.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+            window.setAttribute(Qt::WA_ShowWithoutActivating);
+        }
+        if (argc > 5)
+            window.move(std::atoi(argv[4]), std::atoi(argv[5]));
         window.show();
         return QApplication::exec();
     }

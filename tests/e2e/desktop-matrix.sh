@@ -167,11 +167,12 @@ check_see_through() {
     echo "PASS corner $corner"
 }
 
-# plain_window_does TEST: a plain Qt window (frameless, above the others, the toolkit's defaults
-# otherwise) fares the same: TEST PLAIN passes for it. Where it does, a failing cell is the
-# desktop's own limit, not the buddy's.
+# plain_window_does TEST [focus|no-focus]: a plain Qt window (frameless, above the others, the
+# toolkit's defaults otherwise; with no-focus, taking no focus as the buddy does), shown where
+# the buddy stands, fares the same: TEST PLAIN passes for it. Where it does, a failing cell is
+# the desktop's own limit.
 plain_window_does() {
-    "$e2e_tool" minimal-window "Plain" >"$work/plain.log" 2>&1 &
+    "$e2e_tool" minimal-window "Plain" "${2:-focus}" "$BX" "$BY" >"$work/plain.log" 2>&1 &
     local plain_pid=$! plain status=1
     pids+=("$plain_pid")
     plain_shown() { xdotool search --onlyvisible --name '^Plain$' | head -n1 | grep .; }
@@ -273,7 +274,8 @@ check_quiet() {
     fi
     if demands_attention "$buddy"; then
         # A desktop that gives no window the focus (no seat) marks every new one.
-        plain_window_does comes_to_demand_attention && echo "N.A. demands attention, as a plain Qt window" ||
+        plain_window_does comes_to_demand_attention no-focus &&
+            echo "N.A. demands attention, as a plain Qt window that takes no focus" ||
             echo "FAIL demands attention"
         return
     fi

@@ -45,32 +45,46 @@ void restoreIfMinimised(FrmMain& frm) {
     MdlMain::PlaySound(QStringLiteral("ANNOY"), QStringLiteral("None"));
 }
 
-} // namespace
-
-void FrmMain::Tmr_Error_Timer() {
-    ignoringFailure([this] { restoreIfMinimised(*this); });
-    // The whole window stays on the monitor it stands on.
-    const std::optional<ScreenTwips> screen = screenTwips(*this);
+// Pulls whatever of the buddy has left the monitor it stands on back onto it.
+void keepOnMonitor(FrmMain& frm) {
+    const std::optional<ScreenTwips> screen = screenTwips(frm);
     if (!screen)
         return;
     ignoringFailure([&] {
-        if (leftTwips() < screen->left)
-            moveTwips(screen->left + 2, topTwips());
+        if (frm.leftTwips() < screen->left)
+            frm.moveTwips(screen->left + 2, frm.topTwips());
     });
     ignoringFailure([&] {
-        const float room = static_cast<float>(screen->right - widthTwips());
-        if (room < leftTwips())
-            moveTwips(room, topTwips());
+        const float room = static_cast<float>(screen->right - frm.widthTwips());
+        if (room < frm.leftTwips())
+            frm.moveTwips(room, frm.topTwips());
     });
     ignoringFailure([&] {
-        if (topTwips() < screen->top)
-            moveTwips(leftTwips(), screen->top + 2);
+        if (frm.topTwips() < screen->top)
+            frm.moveTwips(frm.leftTwips(), screen->top + 2);
     });
     ignoringFailure([&] {
-        const float room = static_cast<float>(screen->bottom - heightTwips());
-        if (room < topTwips())
-            moveTwips(leftTwips(), room);
+        const float room = static_cast<float>(screen->bottom - frm.heightTwips());
+        if (room < frm.topTwips())
+            frm.moveTwips(frm.leftTwips(), room);
     });
+}
+
+} // namespace
+
+void FrmMain::Tmr_Error_Timer() {
+    const bool minimised = isMinimized();
+    const QPoint before = pos();
+    ignoringFailure([this] { restoreIfMinimised(*this); });
+    // The whole window stays on the monitor it stands on.
+    keepOnMonitor(*this);
+    // The guard found the buddy shown and whole on its monitor: every look after this one would
+    // find the same until the buddy moves, changes size or state, or the monitors change, and
+    // each of these wakes it (FrmMain.cpp, Docking.cpp).
+    if (!minimised && !isMinimized() && pos() == before) {
+        guardMonitors_ = platform::Desktop::get().monitors();
+        Tmr_Error.setParked(true);
+    }
 }
 
 void FrmMain::Tmr_Float_Timer() {

@@ -73,15 +73,30 @@ void FrmMain::Tmr_WindowDock_Timer() {
         return;
     if (MdlMain::DockActive) {
         platform::Desktop& desktop = platform::Desktop::get();
-        const std::uint64_t heard = desktop.changes();
-        const double left = leftTwips(), top = topTwips();
+        const platform::WindowId followed = desktop.foregroundWindow();
+        const std::uint64_t heard = desktop.changesAround(followed);
         MdlMain::LockToWindow();
-        // The desktop told of no change while this tick read it, and the tick left the buddy
-        // where it was: every tick after it would find the same and do the same nothing, until
-        // the desktop announces a change or the buddy is moved, and both wake the tick.
-        if (desktop.changes() == heard && leftTwips() == left && topTwips() == top)
+        dockPlacedAt_ = pos();
+        // The desktop told of no change around the followed window while this tick read it: the
+        // buddy is where that desktop puts it, and every tick after it would find the same and
+        // do nothing, until the desktop announces a change around that window or someone else
+        // moves or resizes the buddy, and both wake the tick. One move of the window is one
+        // tick and one move of the buddy.
+        if (desktop.foregroundWindow() == followed && desktop.changesAround(followed) == heard) {
+            dockFollowed_ = followed;
+            dockHeard_ = heard;
             Tmr_WindowDock.setParked(true);
+        }
     }
+}
+
+void FrmMain::desktopChanged() {
+    platform::Desktop& desktop = platform::Desktop::get();
+    if (Tmr_Error.parked() && desktop.monitors() != guardMonitors_)
+        wakeGuard();
+    // Only a parked tick waits for news; a running one reads the desktop at its next tick.
+    if (Tmr_WindowDock.parked() && desktop.changesAround(dockFollowed_) != dockHeard_)
+        refreshDockTick();
 }
 
 // The tick's handler does nothing while the buddy is free or docked without Active: then it

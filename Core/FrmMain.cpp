@@ -50,9 +50,10 @@ FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Mallowkin")), BuddyTimers("0") 
 
     Tmr_WindowDock.onTimer([this] { Tmr_WindowDock_Timer(); });
 
-    // The docking tick waits, parked, while it has nothing to do; the desktop's changes wake it
-    // (Docking.cpp). The handler looks the window up again: it may be gone, or another one.
-    platform::Desktop::get().onChanges([] { MdlMain::DockingChanged(); });
+    // The docking tick and the guard wait, parked, while they have nothing to do; the desktop's
+    // changes wake them (Docking.cpp, AnnoyAndFloat.cpp). The tick looks the window up again: it
+    // may be gone, or another one.
+    platform::Desktop::get().onChanges([this] { desktopChanged(); });
     refreshDockTick();
 }
 
@@ -84,15 +85,35 @@ void FrmMain::Form_Unload() {
 }
 
 // Where the docked buddy sits depends on its own place and size too: whoever moves or resizes
-// it (the window-state guard, a drag, start-up) lets the docking tick look again.
+// it (the window-state guard, a drag, start-up) lets the docking tick look again; the tick's own
+// moves are news to it. The guard looks after every move, the tick's too, and every change of
+// the window's state (minimised) or showing.
 void FrmMain::moveEvent(QMoveEvent* event) {
     BuddyWindow::moveEvent(event);
-    refreshDockTick();
+    wakeGuard();
+    if (pos() != dockPlacedAt_)
+        refreshDockTick();
 }
 
 void FrmMain::resizeEvent(QResizeEvent* event) {
     BuddyWindow::resizeEvent(event);
+    wakeGuard();
     refreshDockTick();
+}
+
+void FrmMain::changeEvent(QEvent* event) {
+    BuddyWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        wakeGuard();
+}
+
+void FrmMain::showEvent(QShowEvent* event) {
+    BuddyWindow::showEvent(event);
+    wakeGuard();
+}
+
+void FrmMain::wakeGuard() {
+    Tmr_Error.setParked(false);
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {

@@ -55,6 +55,9 @@ public:
     // parks it otherwise. Called by every change the tick depends on: the docking state, the
     // buddy's place and size, and the desktop's announcements.
     void refreshDockTick();
+    // The desktop announced a change: the parked docking tick wakes when it concerns the window
+    // it follows, the parked guard when the monitors changed.
+    void desktopChanged();
 
     // Timer handlers. The behaviours they run are built on top of this window.
     void Tmr_WindowDock_Timer();
@@ -84,9 +87,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Lets the guard look again at the buddy's place, state and monitor.
+    void wakeGuard();
+
     QString picturePath_;
+    // Where the docking tick last put the buddy (its own moves wake nobody), and the window it
+    // followed with the desktop's count of changes around it when it parked.
+    QPoint dockPlacedAt_{-1, -1};
+    platform::WindowId dockFollowed_ = 0;
+    std::uint64_t dockHeard_ = 0;
+    // The monitors the guard saw when it parked.
+    std::vector<QRect> guardMonitors_;
 };
 
 // Makes the window's pure green see-through; with `topAndParent` also keeps it above other

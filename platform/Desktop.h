@@ -49,12 +49,17 @@ public:
     // or on a click. Call after it has a window id and before it is first shown.
     virtual void setCompanionHints(WindowId window) = 0;
 
-    // A count that moves whenever what topLevelWindows, foregroundWindow and windowRect report
-    // may have changed: a window opened, closed, moved, resized, shown, hidden or renamed, or
+    // A count that moves whenever what topLevelWindows, foregroundWindow, windowRect and monitors
+    // report may have changed: a window opened, closed, moved, resized, shown, hidden or renamed, or
     // another one came to the foreground. While it stands still they answer as before. A
     // desktop that cannot tell moves it on every call.
     virtual std::uint64_t changes() = 0;
-    // Calls `changed` each time the count moves, as soon as the desktop hears of it: from the
+    // The same, narrowed to what following `window` reads: a count that moves whenever the
+    // active window, the list or order of the windows, the monitors or `window`'s own rectangle,
+    // state or title may have changed, and stands still while other windows (our own among them)
+    // merely move. Asking about another window than last time moves it. 0 follows no window.
+    virtual std::uint64_t changesAround(WindowId window) = 0;
+    // Calls `changed` each time one of the counts moves, as soon as the desktop hears of it: from the
     // event loop, or from inside one of the calls above. It should only take note; one
     // listener at a time, an empty function for none.
     virtual void onChanges(std::function<void()> changed) = 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BehaviourSupport.h"
 
+#include <functional>
+
 using namespace mallowkin;
 
 // The fake screen is 1024 x 768 pixels: 15360 x 11520 twips. The buddy is 1200 x 900 twips.
@@ -83,6 +85,44 @@ TEST(WindowGuard, AMinimisedBuddyIsRestoredWithinTwoSecondsAndAnnoyed) {
     EXPECT_EQ(rt.fakes.sound.starts[rt.path("Buddies/Sounds/ANNOY.wav")], 1);
     rt.fakes.clock.advance(2000);
     EXPECT_EQ(rt.fakes.sound.starts[rt.path("Buddies/Sounds/ANNOY.wav")], 1) << "only when it was minimised";
+}
+
+TEST(WindowGuard, WaitsWhileNothingItLooksAtChangesAndWakesForEachThingThatDoes) {
+    Runtime rt;
+    rt.fakes.desktop.monitorRects = twoMonitors;
+    FrmMain& frm = stillBuddy(rt);
+    frm.show();
+    frm.moveTwips(40000, 6000);
+    frm.Tmr_Error.setEnabled(true);
+    rt.fakes.clock.advance(2000);
+    EXPECT_TRUE(frm.Tmr_Error.parked()) << "in place: it waits";
+    EXPECT_TRUE(frm.Tmr_Error.enabled()) << "as the debug log reads it";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> handled;
+    } steps[] = {
+        {"minimised", [&] { frm.setWindowState(Qt::WindowMinimized); }, [&] { return !frm.isMinimized(); }},
+        {"moved half off its monitor", [&] { frm.moveTwips(-600, 6000); },
+         [&] { return frm.leftTwips() == 2; }},
+        {"its monitor removed",
+         [&] {
+             frm.moveTwips(40000, 6000);
+             rt.fakes.clock.advance(2000);
+             ASSERT_TRUE(frm.Tmr_Error.parked());
+             rt.fakes.desktop.monitorRects = {twoMonitors.front()};
+             rt.fakes.desktop.announceChange();
+         },
+         [&] { return frm.leftTwips() == 27600; }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        rt.fakes.clock.advance(2000);
+        EXPECT_TRUE(step.handled()) << step.what;
+        rt.fakes.clock.advance(2000);
+        EXPECT_TRUE(frm.Tmr_Error.parked()) << step.what << ": in place again, it waits";
+    }
 }
 
 TEST(Float, DriftsUpToTwentyFiveTwipsAndCatchesOnlyEdgesThatLeftTheScreen) {

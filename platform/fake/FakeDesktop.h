@@ -24,6 +24,8 @@ public:
     bool mouseButtonDown() override { return buttonDownPolls > 0 ? (--buttonDownPolls, true) : false; }
     void setCompanionHints(WindowId window) override { companions.push_back(window); }
     std::uint64_t changes() override { return changeCount; }
+    // Every announced change concerns every window here.
+    std::uint64_t changesAround(WindowId) override { return changeCount; }
     void onChanges(std::function<void()> changed) override { listener = std::move(changed); }
 
     // Tells the listener that the windows or the foreground changed, as a real desktop announces

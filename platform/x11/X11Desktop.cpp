@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_icccm.h>
@@ -29,7 +30,7 @@ struct X11Desktop::Connection {
     // here without a round trip.
     static constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
     std::unique_ptr<X11WindowWatch> watch;
-    std::uint64_t windowsRead = Never, activeRead = Never, rectRead = Never;
+    std::uint64_t windowsRead = Never, listRead = Never, activeRead = Never, rectRead = Never;
     std::vector<DesktopWindow> windows;
     xcb_window_t active = 0;
     xcb_window_t rectWindow = 0;
@@ -67,10 +68,7 @@ X11Desktop::Connection* X11Desktop::connection() {
     c->root = screens.data->root;
     c->atoms = EwmhAtoms::intern(c->xcb);
     c->watch = std::make_unique<X11WindowWatch>(c->xcb, c->root, c->atoms);
-    c->watch->onChange([this] {
-        if (changed_)
-            changed_();
-    });
+    c->watch->onChange([this] { announce(); });
     conn_ = std::move(c);
     return conn_.get();
 }
@@ -206,7 +204,41 @@ std::vector<DesktopWindow> logical(std::vector<DesktopWindow> windows) {
     return windows;
 }
 
+// This program's own windows: they tell this program of their changes themselves, and following
+// them here would wake it for each of its own moves.
+std::vector<xcb_window_t> othersOnly(std::vector<xcb_window_t> windows) {
+    const QWindowList own = QGuiApplication::allWindows();
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [&](xcb_window_t w) {
+                                     return std::any_of(own.begin(), own.end(), [w](const QWindow* o) {
+                                         return o->handle() && o->winId() == w;
+                                     });
+                                 }),
+                  windows.end());
+    return windows;
+}
+
+// The root's child that holds `w` (its frame), or `w` itself; a round trip for each level.
+xcb_window_t frameOf(xcb_connection_t* xcb, xcb_window_t root, xcb_window_t w) {
+    for (int depth = 0; w && depth < 8; ++depth) {
+        auto* tree = xcb_query_tree_reply(xcb, xcb_query_tree(xcb, w), nullptr);
+        if (!tree)
+            return w;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            return w;
+        w = parent;
+    }
+    return w;
+}
+
 } // namespace
+
+void X11Desktop::announce() {
+    if (changed_)
+        changed_();
+}
 
 std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
     std::vector<DesktopWindow> result;
@@ -220,6 +252,29 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
         return logical(c->windows);
     const std::uint64_t changes = c->watch->windowChanges();
     const EwmhAtoms& e = c->atoms;
+    // Only places and sizes changed since the last scan (a window was moved): the same windows
+    // are measured again, all in one round trip, and nothing else of them is asked.
+    if (c->listRead == c->watch->listChanges()) {
+        std::vector<PendingRect> rects;
+        rects.reserve(c->windows.size());
+        for (const DesktopWindow& w : c->windows)
+            rects.push_back(askRect(c->xcb, e, c->root, static_cast<xcb_window_t>(w.id)));
+        std::vector<DesktopWindow> kept;
+        kept.reserve(c->windows.size());
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const std::optional<QRect> rect = collectRect(c->xcb, rects[i]);
+            // A window that closed meanwhile is left out; its going is announced too.
+            if (!rect)
+                continue;
+            kept.push_back(c->windows[i]);
+            kept.back().rect = *rect;
+        }
+        c->windows = kept;
+        c->windowsRead = changes;
+        c->watch->catchUp();
+        return logical(std::move(kept));
+    }
+    const std::uint64_t listed = c->watch->listChanges();
     // Topmost first, as the system enumerates windows: the stacking list read backwards. A
     // window manager without it still has the plain list, oldest first.
     std::vector<xcb_window_t> windows;
@@ -234,7 +289,7 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
         windows = clientsInTree(c->xcb, c->root, e.WM_STATE);
     }
     // Heard from before anything of them is read, so that a change made meanwhile is not missed.
-    c->watch->watchOnly(windows);
+    c->watch->watchOnly(othersOnly(windows));
 
     // Every request of the scan goes out before the first reply is read: one round trip, not
     // one per property.
@@ -307,6 +362,7 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
     }
     c->windows = result;
     c->windowsRead = changes;
+    c->listRead = listed;
     c->watch->catchUp();
     return logical(std::move(result));
 }
@@ -424,11 +480,45 @@ std::uint64_t X11Desktop::changes() {
     if (!c)
         return 0;
     c->watch->catchUp();
-    return c->watch->windowChanges() + c->watch->activeChanges();
+    return c->watch->windowChanges() + c->watch->activeChanges() + monitorChanges_;
+}
+
+std::uint64_t X11Desktop::changesAround(WindowId window) {
+    Connection* c = connection();
+    if (!c)
+        return 0;
+    const auto w = static_cast<xcb_window_t>(window);
+    if (c->watch->followed() != w) {
+        // Heard from before its frame is looked up, so that a change made meanwhile counts.
+        c->watch->watch(w);
+        c->watch->follow(w, w ? frameOf(c->xcb, c->root, w) : 0);
+    }
+    c->watch->catchUp();
+    return c->watch->followChanges() + monitorChanges_;
 }
 
 void X11Desktop::onChanges(std::function<void()> changed) {
     changed_ = std::move(changed);
+    if (watchingMonitors_ || !qGuiApp)
+        return;
+    // Qt follows the monitors (RandR); each change of them is one of the desktop's.
+    watchingMonitors_ = true;
+    auto screenChanged = [this] {
+        ++monitorChanges_;
+        announce();
+    };
+    auto watchScreen = [this, screenChanged](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, qGuiApp, screenChanged);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watchScreen(screen);
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp,
+                     [watchScreen, screenChanged](QScreen* s) {
+                         watchScreen(s);
+                         screenChanged();
+                     });
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, qGuiApp, screenChanged);
+    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, qGuiApp, screenChanged);
 }
 
 } // namespace platform

@@ -23,9 +23,11 @@ public:
     bool mouseButtonDown() override;
     void setCompanionHints(WindowId window) override;
     std::uint64_t changes() override;
+    std::uint64_t changesAround(WindowId window) override;
     void onChanges(std::function<void()> changed) override;
 
 private:
+    void announce();
     struct Connection;
     Connection* connection();
     // The names of hints on the toolkit's connection, for our own windows.
@@ -33,6 +35,8 @@ private:
     bool tried_ = false;
     std::unique_ptr<Connection> conn_;
     std::function<void()> changed_;
+    std::uint64_t monitorChanges_ = 0;
+    bool watchingMonitors_ = false;
 };
 
 } // namespace platform

@@ -52,28 +52,51 @@ void X11WindowWatch::handle(const xcb_generic_event_t* event) {
         const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (e->window == root_) {
             if (e->atom == activeWindow_)
-                ++activeChanges_;
+                ++activeChanges_, ++followChanges_;
             else if (e->atom == clientList_ || e->atom == clientListStacking_)
-                ++windowChanges_;
+                ++windowChanges_, ++followChanges_;
         } else if (std::find(windowProperties_.begin(), windowProperties_.end(), e->atom) !=
                    windowProperties_.end()) {
             // Others (user time, icons, ...) change often and are read by nobody here.
             ++windowChanges_;
+            if (e->window == followed_)
+                ++followChanges_;
         }
         break;
     }
-    case XCB_CONFIGURE_NOTIFY:
+    case XCB_CONFIGURE_NOTIFY: {
+        // A move or a new size; which window it is matters to a follower alone. On the root's
+        // children (frames) `window` is the frame; on a watched window, the window.
+        const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        ++windowChanges_, ++placeChanges_;
+        if (e->window == followed_ || e->window == followedFrame_)
+            ++followChanges_;
+        break;
+    }
+    case XCB_GRAVITY_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_gravity_notify_event_t*>(event);
+        ++windowChanges_, ++placeChanges_;
+        if (e->window == followed_ || e->window == followedFrame_)
+            ++followChanges_;
+        break;
+    }
     case XCB_MAP_NOTIFY:
     case XCB_UNMAP_NOTIFY:
     case XCB_DESTROY_NOTIFY:
     case XCB_REPARENT_NOTIFY:
-    case XCB_GRAVITY_NOTIFY:
     case XCB_CIRCULATE_NOTIFY:
-        ++windowChanges_;
+        // A window came, went or was restacked: the active one and the lists may follow.
+        ++windowChanges_, ++followChanges_;
         break;
     default:
         break;
     }
+}
+
+void X11WindowWatch::follow(xcb_window_t window, xcb_window_t frame) {
+    followed_ = window;
+    followedFrame_ = frame;
+    ++followChanges_;
 }
 
 void X11WindowWatch::watch(xcb_window_t window) {

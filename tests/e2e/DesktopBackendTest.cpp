@@ -183,6 +183,18 @@ TEST(X11Desktop, ReadsOtherProgramsWindowsAsTheBuddyNeedsThem) {
     ASSERT_TRUE(r);
     EXPECT_NEAR(r->left(), 80, 10);
 
+    // Following one window: another window's move (one of ours here) is no news to it, its own
+    // move is.
+    const platform::WindowId other = pair[1];
+    const std::uint64_t around = backend.changesAround(old);
+    const std::uint64_t everything = backend.changes();
+    run("xdotool", {"windowmove", "--sync", QString::number(other), "300", "320"});
+    ASSERT_TRUE(waitUntil([&] { return backend.changes() != everything; })) << "the other window's move";
+    EXPECT_EQ(backend.changesAround(old), around) << "another window moved";
+    run("xdotool", {"windowmove", "--sync", QString::number(old), "120", "130"});
+    EXPECT_TRUE(waitUntil([&] { return backend.changesAround(old) != around; }))
+        << "the followed window moved";
+
     // The buddy's title scan through the real backend: the trigger title is listed, the palette,
     // the owned dialog and a minimised window are not.
     run("xdotool", {"windowminimize", "--sync", QString::number(idOf(later))});

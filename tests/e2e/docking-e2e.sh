@@ -45,16 +45,6 @@ buddy_window() { buddy_of "$mk"; }
 wait_for 150 buddy_window || fail "no buddy window appeared"
 buddy=$(buddy_window)
 
-client() { # window: its client area's left top width height on the screen
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
-}
-outer_top_left() { # window: left and top of the window with its frame
-    local x y w h l t
-    read -r x y w h < <(client "$1")
-    read -r l _ t _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    echo $((x - ${l:-0})) $((y - ${t:-0}))
-}
 # Where the buddy belongs on window $1: its left edge on the window's, its bottom edge on the
 # window's top edge moved down by the dock height (twips), rounded to whole pixels.
 sits_on() {

@@ -153,6 +153,19 @@ buddy_window() {
     return 1
 }
 
+# client WIN: its client area's left top width height on the screen.
+client() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+# outer_top_left WIN: left and top of the window with its frame.
+outer_top_left() {
+    local x y w h l t
+    read -r x y w h < <(client "$1")
+    read -r l _ t _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo $((x - ${l:-0})) $((y - ${t:-0}))
+}
+
 # buddy_of PID: the id of the shown buddy window of the Mallowkin process PID.
 buddy_of() { xdotool search --onlyvisible --pid "$1" --name '^Mallowkin$' 2>/dev/null | head -n1 | grep .; }
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start time, CPU time and memory of both buddies on an Xvfb + openbox desktop, next to a
+# Start time, CPU time, wake-ups and memory of both buddies on an Xvfb + openbox desktop, next to a
 # minimal Qt frameless window (the floor a Qt program stands on) and two classic desktop toys,
 # all measured the same way in one run, and the goals as ratios with PASS or FALL SHORT.
 # Each program runs alone (next to a companion window, below): it is started STARTS times, timed
 # from exec to its first picture on the screen; the last start is left to settle and measured over
-# SECONDS. A buddy is timed at its everyday start, with its module unpacked and its settings
+# SECONDS; its wake-ups are the times its threads were switched out (voluntary or not), a second. A
+# docked buddy is watched while it is measured: a run in which it does not sit on its window, or
+# does not follow it, fails. A buddy is timed at its everyday start, with its module unpacked and its settings
 # written by an earlier start; its first start is timed and printed too. Not a test: it prints
 # figures. Runs inside desktop-session.sh:
 #   tests/e2e/desktop-session.sh bash tests/e2e/measure-figures.sh DIST_DIR E2E_TOOL [SECONDS] [STARTS]
@@ -27,6 +29,8 @@ unset QT_QPA_PLATFORM
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+# The context switches of every thread the process has now: each is one wake-up.
+switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'; }
 private_kb() { awk '/^Private_(Clean|Dirty):/ { k += $2 } END { print k }' "/proc/$1/smaps_rollup"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -69,26 +73,49 @@ timed_starts() {
     awk '{ print $2 }' "$work/$key.times" | median >"$work/$key.start"
 }
 
-# key NAME: settles, measures CPU and memory into $work/KEY.*, prints a line, ends `pid`.
+# key NAME [CHECK]: settles, measures CPU, wake-ups and memory into $work/KEY.*, prints a line,
+# ends `pid`. CHECK, when given, runs every 5 s meanwhile and prints "ok PLACE" or "off WHY"; the
+# run fails when any sample is off, or when fewer than two came.
 measure() {
-    local key=$1 name=$2 before after
+    local key=$1 name=$2 check=${3-} before after woken checker=""
     sleep "$settle"
     running "$pid" || { echo "$name: ended early" >&2; return 1; }
-    before=$(cpu_ticks "$pid")
+    : >"$work/$key.checks"
+    if [ -n "$check" ]; then
+        (while sleep 5; do $check >>"$work/$key.checks" 2>&1 || true; done) &
+        checker=$!
+    fi
+    before=$(cpu_ticks "$pid") woken=$(switches "$pid")
     sleep "$span"
-    after=$(cpu_ticks "$pid")
+    after=$(cpu_ticks "$pid") woken=$(($(switches "$pid") - woken))
+    [ -n "$checker" ] && { kill "$checker"; wait "$checker" 2>/dev/null || true; }
     rss_kb "$pid" >"$work/$key.rss"
     private_kb "$pid" >"$work/$key.private"
     echo $((after - before)) >"$work/$key.cpu"
+    awk -v w="$woken" -v s="$span" 'BEGIN { print w / s }' >"$work/$key.wakeups"
     end_program "$pid"
     local started="" mapped=""
     [ -f "$work/$key.start" ] && started=$(cat "$work/$key.start") mapped=$(cat "$work/$key.mapped")
     awk -v n="$name" -v t="$(cat "$work/$key.cpu")" -v hz="$hz" -v s="$span" -v r="$(cat "$work/$key.rss")" \
-        -v p="$(cat "$work/$key.private")" -v st="$started" -v mp="$mapped" 'BEGIN {
-        printf "%-36s CPU %5.2f s in %d s   RSS %5.1f MB   private %5.1f MB", n, t / hz, s, r / 1024, p / 1024
+        -v p="$(cat "$work/$key.private")" -v st="$started" -v mp="$mapped" -v w="$(cat "$work/$key.wakeups")" 'BEGIN {
+        printf "%-36s CPU %5.2f s in %d s   wake-ups %5.1f/s   RSS %5.1f MB   private %5.1f MB", n, t / hz, s, w, r / 1024, p / 1024
         if (st != "") printf "   start %4.0f ms (mapped %4.0f ms)", st, mp
         printf "\n" }'
+    if [ -n "$check" ]; then
+        local samples places
+        samples=$(grep -c '^ok' "$work/$key.checks" || true)
+        places=$(awk '$1 == "ok" { print $2 }' "$work/$key.checks" | sort -u | wc -l)
+        if grep -q '^off' "$work/$key.checks" || [ "$samples" -lt 2 ] || [ "$places" -lt "${4:-1}" ]; then
+            echo "  FAILED: the buddy was not where it belongs ($samples good samples at $places places):" >&2
+            sed 's/^/    /' "$work/$key.checks" >&2
+            rm -f "$work/$key.cpu" "$work/$key.wakeups"
+            failed=1
+        else
+            echo "  (sat on its window at each of $samples looks, at $places places)"
+        fi
+    fi
 }
+failed=0
 
 # key NAME: prints the start times of a series that is not measured further.
 first_start() {
@@ -97,7 +124,13 @@ first_start() {
 }
 
 mallowkin_free() { fresh_folder Mallowkin '[Misc]' 'Flyin=False'; }
-mallowkin_docked() { fresh_folder Mallowkin '[Misc]' 'Flyin=False' '[Dock]' 'Free=False' 'Active=True'; }
+# The settings of a buddy docked to the active window, in the folder the everyday start left: it
+# writes its own settings back when it ends.
+docked_settings() {
+    rm -rf "$work/config"
+    mkdir -p "$work/config/Mallowkin"
+    printf '%s\n' '[Misc]' 'Flyin=False' '[Dock]' 'Free=False' 'Active=True' >"$work/config/Mallowkin/Mallowkin.ini"
+}
 bramblet_fresh() { fresh_folder Bramblet; }
 nothing() { :; }
 
@@ -121,25 +154,46 @@ first_start mallowkin_first "Mallowkin, first start"
 timed_starts mallowkin Mallowkin nothing "$work/prog/Mallowkin"
 measure mallowkin "Mallowkin, free and awake"
 
-# Docked to a window that the mover shifts every half second.
-LC_ALL=C xmessage -title "Moving window" -geometry 320x160+200+400 moving >/dev/null 2>&1 &
+# Docked to the active window: one that stands still, and then the same window shifted every
+# half second. The buddy's left edge is on the window's, its bottom edge a few pixels inside the
+# window's top (its dock height); a look just after a move gives it a moment to follow.
+LC_ALL=C xmessage -title "Docking window" -geometry 320x160+200+400 docking >/dev/null 2>&1 &
 pids+=($!)
-wait_for 100 xdotool search --name "^Moving window$"
-moving=$(xdotool search --name "^Moving window$" | head -n1)
-xdotool windowactivate --sync "$moving"
+wait_for 100 xdotool search --name "^Docking window$"
+target=$(xdotool search --name "^Docking window$" | head -n1)
+sits_on_target() {
+    local l t bx by bw bh try
+    for try in 1 2 3 4; do
+        read -r l t < <(outer_top_left "$target")
+        read -r bx by bw bh < <(client "$(buddy_of "$pid")")
+        if [ "$bx" -eq "$l" ] && [ $((by + bh)) -ge "$t" ] && [ $((by + bh)) -le $((t + 20)) ]; then
+            echo "ok $bx,$by"
+            return 0
+        fi
+        sleep 0.25
+    done
+    echo "off: window at $l,$t, buddy at $bx,$by ${bw}x$bh"
+}
+docked_start() {
+    docked_settings
+    activate "$target"
+    XDG_CONFIG_HOME="$work/config" HOME="$work" "$work/prog/Mallowkin" >>"$work/docked.log" 2>&1 &
+    pid=$!
+    wait_for 150 buddy_of "$pid"
+}
+docked_start
+measure docked_still "Mallowkin, docked, still window" sits_on_target
+docked_start
 (
     x=100
     while sleep 0.5; do
         x=$(((x + 37) % 600 + 50))
-        xdotool windowmove "$moving" "$x" 400 2>/dev/null || exit 0
+        xdotool windowmove "$target" "$x" 400 2>/dev/null || exit 0
     done
 ) &
 mover=$!
 pids+=("$mover")
-mallowkin_docked
-"$work/prog/Mallowkin" >"$work/docked.log" 2>&1 &
-pid=$!
-measure docked "Mallowkin, docked to moving window"
+measure docked "Mallowkin, docked, window moving" sits_on_target 2
 kill "$mover" 2>/dev/null || true
 
 timed_starts bramblet_first Bramblet bramblet_fresh "$work/prog/Bramblet"
@@ -157,6 +211,7 @@ if command -v xpenguins >/dev/null; then
     pid=$!
     measure xpenguins "xpenguins (animates all the time)"
 fi
+[ "$failed" -eq 0 ] || echo "A docked run FAILED: its figures are left out below." >&2
 
 # The goals: a figure against a limit, or against a multiple of another program's figure.
 value() { cat "$work/$1" 2>/dev/null || echo ""; }
@@ -182,14 +237,21 @@ mb() { local k; k=$(value "$1"); [ -n "$k" ] && awk -v k="$k" 'BEGIN { print k /
 
 echo
 echo "Goals:"
-goal "Mallowkin free, CPU against xpenguins" "$(seconds mallowkin.cpu)" " s" "" "$(seconds xpenguins.cpu)" 0.5
-goal "Mallowkin docked to a moving window, CPU against xpenguins" "$(seconds docked.cpu)" " s" "" "$(seconds xpenguins.cpu)" 1
+goal "Mallowkin free, CPU against xpenguins" "$(seconds mallowkin.cpu)" " s" "" "$(seconds xpenguins.cpu)" 0.3
+goal "Mallowkin free, wake-ups a second" "$(value mallowkin.wakeups)" "" 4
+goal "Mallowkin docked to a moving window, CPU against xpenguins" "$(seconds docked.cpu)" " s" "" "$(seconds xpenguins.cpu)" 0.5
+goal "Mallowkin docked to a moving window, wake-ups a second" "$(value docked.wakeups)" "" 8
+goal "Mallowkin docked to a still window, wake-ups against free" "$(value docked_still.wakeups)" "" "" "$(value mallowkin.wakeups)" 1
 goal "Mallowkin resident memory" "$(mb mallowkin.rss)" " MB" 28
-goal "Mallowkin private memory" "$(mb mallowkin.private)" " MB" 4
-goal "Mallowkin start to first frame, against minimal Qt window" "$(value mallowkin.start)" " ms" "" "$(value minimal.start)" 1.2
-goal "  (its first start, against the same; no goal)" "$(value mallowkin_first.start)" " ms" "" "$(value minimal.start)" 1.2 |
-    sed 's/ *(goal <= 1.2x).*$//'
-goal "Bramblet CPU against xpenguins" "$(seconds bramblet.cpu)" " s" "" "$(seconds xpenguins.cpu)" 0.5
+goal "Mallowkin private memory" "$(mb mallowkin.private)" " MB" 3.5
+goal "Mallowkin start to first frame, against minimal Qt window" "$(value mallowkin.start)" " ms" "" "$(value minimal.start)" 1.15
+goal "  (its first start, against the same; no goal)" "$(value mallowkin_first.start)" " ms" "" "$(value minimal.start)" 1.15 |
+    sed 's/ *(goal <= 1.15x).*$//'
+goal "Bramblet CPU against xpenguins" "$(seconds bramblet.cpu)" " s" "" "$(seconds xpenguins.cpu)" 0.3
+goal "Bramblet wake-ups a second" "$(value bramblet.wakeups)" "" 4
 goal "Bramblet resident memory" "$(mb bramblet.rss)" " MB" 28
-goal "Bramblet private memory" "$(mb bramblet.private)" " MB" 4
+goal "Bramblet private memory" "$(mb bramblet.private)" " MB" 3.5
+goal "Bramblet start to first frame, against minimal Qt window" "$(value bramblet.start)" " ms" "" "$(value minimal.start)" 1.15
 echo "(floor: the minimal Qt window's RSS $(mb minimal.rss) MB, private $(mb minimal.private) MB)"
+echo "(wake-ups: xpenguins $(value xpenguins.wakeups)/s, xteddy $(value xteddy.wakeups)/s, the minimal Qt window $(value minimal.wakeups)/s)"
+exit "$failed"

@@ -18,10 +18,6 @@ export SDL_AUDIODRIVER=dummy
 # Midday in the buddy's time zone: awake, and no full hour shows the clock meanwhile.
 local_time 12 30
 
-client() { # window: its client area's left top width height on the screen
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
-}
 # start SETTINGS: Mallowkin with these settings; leaves its process in `mk` and its window in
 # `buddy`.
 start() {

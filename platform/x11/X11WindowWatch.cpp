@@ -37,8 +37,11 @@ void X11WindowWatch::catchUp() {
         std::free(event);
     }
     // A broken connection announces nothing any more: every question goes to the server again.
-    if (xcb_connection_has_error(xcb_))
-        ++windowChanges_, ++activeChanges_;
+    // Said once: whoever hears it asks again, and catching up there must not announce it anew.
+    if (!broken_ && xcb_connection_has_error(xcb_)) {
+        broken_ = true;
+        ++windowChanges_, ++activeChanges_, ++followChanges_;
+    }
     if (windowChanges_ + activeChanges_ != before && changed_)
         changed_();
 }

@@ -60,6 +60,8 @@ private:
     std::uint64_t activeChanges_ = 0, windowChanges_ = 0, placeChanges_ = 0, followChanges_ = 0;
     xcb_window_t followed_ = 0, followedFrame_ = 0;
     std::function<void()> changed_;
+    // The connection broke: that is announced once, as the last change there is.
+    bool broken_ = false;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

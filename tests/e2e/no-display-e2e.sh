@@ -50,18 +50,24 @@ if [ -e "$XDG_CONFIG_HOME" ]; then
     failures=$((failures + 1))
 fi
 # The X server goes away under a running program: it ends with status 1 and says so, no crash.
-gone=$((free + 1))
-while [ -e "/tmp/.X11-unix/X$gone" ] || [ -e "/tmp/.X$gone-lock" ]; do gone=$((gone + 1)); done
 for program in "$1" "$2" "$3"; do
     name=$(basename "$program")
-    Xvfb ":$gone" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    # A server of its own for each program, on a display it picks itself: a number just freed
+    # by the one before may still be held while that one goes.
+    rm -f "$work/display"
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
+    exec 3>&-
+    for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+    gone=$(head -n1 "$work/display")
     listening() { DISPLAY=":$gone" xdpyinfo >/dev/null 2>&1; }
     for _ in $(seq 300); do listening && break; sleep 0.1; done
     DISPLAY=":$gone" XDG_CONFIG_HOME="$work/gone-config" SDL_AUDIODRIVER=dummy "$program" >"$work/out" 2>"$work/err" &
     pid=$!
     shown() { [ -n "$(DISPLAY=":$gone" xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; }
-    for _ in $(seq 300); do shown && break; sleep 0.1; done
+    # A busy machine can take long to start a program; the server goes only once it shows.
+    for _ in $(seq 1200); do shown && break; sleep 0.1; done
     shown_before=no
     shown && shown_before=yes
     kill "$xvfb"

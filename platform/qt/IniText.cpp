@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <set>
+#include <utility>
 
 namespace platform {
 
@@ -204,13 +206,9 @@ QString unescapedValue(QByteArrayView v) {
 
 } // namespace
 
-IniText::IniText(QByteArray bytes) : bytes_(std::move(bytes)) {
-    parse();
-}
+IniText::IniText(QByteArray bytes) : bytes_(std::move(bytes)) {}
 
-void IniText::parse() {
-    lines_.clear();
-    sections_.assign(1, Section{});
+template <class Visit> void IniText::scan(const Visit& visit) const {
     const QByteArray& b = bytes_;
     qsizetype pos = textBegin();
     while (pos < b.size()) {
@@ -257,14 +255,11 @@ void IniText::parse() {
             while (line.nameEnd > line.nameBegin && isSpace(b[line.nameEnd - 1]))
                 --line.nameEnd;
             const QByteArrayView name(b.constData() + line.nameBegin, line.nameEnd - line.nameBegin);
-            Section section;
+            QString section;
             if (name.compare("general", Qt::CaseInsensitive) != 0)
-                section.name = name.compare("%general", Qt::CaseInsensitive) == 0 ? QStringLiteral("General")
-                                                                                  : unescapedName(name);
-            section.header = qsizetype(lines_.size());
-            section.first = section.header + 1;
-            sections_.push_back(section);
-            lines_.push_back(line);
+                section = name.compare("%general", Qt::CaseInsensitive) == 0 ? QStringLiteral("General")
+                                                                             : unescapedName(name);
+            visit(line, &section);
             continue;
         }
         if (inQuotes) {
@@ -282,8 +277,18 @@ void IniText::parse() {
             --line.nameEnd;
         line.valueBegin = equals + 1;
         line.valueEnd = stop;
-        lines_.push_back(line);
+        visit(line, nullptr);
     }
+}
+
+void IniText::parse() {
+    lines_.clear();
+    sections_.assign(1, Section{});
+    scan([&](const Line& line, const QString* section) {
+        if (section)
+            sections_.push_back({*section, qsizetype(lines_.size()), qsizetype(lines_.size()) + 1, 0});
+        lines_.push_back(line);
+    });
     for (std::size_t s = 0; s < sections_.size(); ++s)
         sections_[s].last = s + 1 < sections_.size() ? sections_[s + 1].header : qsizetype(lines_.size());
 }
@@ -328,35 +333,57 @@ std::optional<qsizetype> IniText::lineOf(const QString& section, const QString& 
 }
 
 std::optional<QString> IniText::value(const QString& section, const QString& key) const {
-    const auto at = lineOf(section, key);
-    return at ? valueOf(lines_[std::size_t(*at)]) : std::nullopt;
+    // One pass that keeps nothing but the last line of the key: a look costs no memory.
+    bool inSection = section.isEmpty(); // the lines before any header are of the General section
+    std::optional<Line> found;
+    scan([&](const Line& line, const QString* name) {
+        if (name)
+            inSection = *name == section;
+        else if (inSection && keyOf(line) == key)
+            found = line;
+    });
+    return found ? valueOf(*found) : std::nullopt;
 }
 
 qsizetype IniText::textBegin() const {
     return bytes_.startsWith("\xEF\xBB\xBF") ? 3 : 0;
 }
 
-QByteArray IniText::lineBreak() const {
-    for (qsizetype i = textBegin(); i < bytes_.size(); ++i) {
-        if (bytes_[i] == '\n')
-            return "\n";
-        if (bytes_[i] == '\r')
-            return i + 1 < bytes_.size() && bytes_[i + 1] == '\n' ? "\r\n" : "\r";
+void IniText::dropHiddenKeys() {
+    std::set<std::pair<QString, QString>> later;
+    std::vector<qsizetype> hidden; // from the last line up
+    for (auto s = sections_.rbegin(); s != sections_.rend(); ++s) {
+        for (qsizetype i = s->last - 1; i >= s->first; --i) {
+            if (!later.emplace(s->name, keyOf(lines_[std::size_t(i)])).second)
+                hidden.push_back(i);
+        }
     }
-    return "\n";
-}
-
-void IniText::insert(qsizetype at, const QByteArray& text) {
-    bytes_.insert(at, text);
+    if (hidden.empty())
+        return;
+    std::sort(hidden.begin(), hidden.end());
+    QByteArray kept;
+    qsizetype from = 0;
+    for (const qsizetype i : hidden) {
+        kept += QByteArrayView(bytes_).sliced(from, lines_[std::size_t(i)].begin - from);
+        from = lines_[std::size_t(i)].next;
+    }
+    kept += QByteArrayView(bytes_).sliced(from);
+    bytes_ = kept;
     parse();
 }
 
 bool IniText::setValue(const QString& section, const QString& key, const QString& value) {
+    if (this->value(section, key) == value)
+        return false;
+    // Written as the toolkit's writer wrote it here: UTF-8 without a byte-order mark, LF line
+    // ends. A CR is a line break wherever it stands, so no value changes with it.
+    bytes_.remove(0, textBegin());
+    bytes_.replace("\r\n", "\n").replace('\r', '\n');
+    parse();
+    dropHiddenKeys();
     const QByteArray written = escapedValue(value);
     if (const auto at = lineOf(section, key)) {
         const Line& line = lines_[std::size_t(*at)];
-        if (this->value(section, key) == value)
-            return false;
         // Only the value changes: the name as written, the spacing and a comment after it stay.
         qsizetype begin = line.valueBegin;
         while (begin < line.valueEnd && isBlank(bytes_[begin]))
@@ -365,11 +392,9 @@ bool IniText::setValue(const QString& section, const QString& key, const QString
         while (end > begin && isBlank(bytes_[end - 1]))
             --end;
         bytes_.replace(begin, end - begin, written);
-        parse();
         return true;
     }
-    const QByteArray eol = lineBreak();
-    const QByteArray keyLine = escapedName(key) + '=' + written + eol;
+    const QByteArray keyLine = escapedName(key) + '=' + written + '\n';
     const auto home = std::find_if(sections_.begin(), sections_.end(), [&](const Section& s) {
         return s.name == section && (s.header >= 0 || s.first < s.last);
     });
@@ -379,33 +404,31 @@ bool IniText::setValue(const QString& section, const QString& key, const QString
         for (qsizetype i = home->first; i < home->last; ++i) {
             const Line& line = lines_[std::size_t(i)];
             if (keyOf(line) > key) {
-                insert(line.begin, keyLine);
+                bytes_.insert(line.begin, keyLine);
                 return true;
             }
             after = i;
         }
         if (after < 0) {
-            insert(textBegin(), keyLine);
+            bytes_.prepend(keyLine);
             return true;
         }
         const Line& anchor = lines_[std::size_t(after)];
-        insert(anchor.next, anchor.next == anchor.end ? eol + keyLine : keyLine);
+        bytes_.insert(anchor.next, anchor.next == anchor.end ? '\n' + keyLine : keyLine);
         return true;
     }
-    const QByteArray block = sectionHeader(section) + eol + keyLine;
+    const QByteArray block = sectionHeader(section) + '\n' + keyLine;
     for (const Section& s : sections_) {
         if (s.header >= 0 && s.name > section) {
-            insert(lines_[std::size_t(s.header)].begin, block + eol);
+            bytes_.insert(lines_[std::size_t(s.header)].begin, block + '\n');
             return true;
         }
     }
-    QByteArray tail;
-    const auto text = bytes_.cbegin() + textBegin();
-    if (text != bytes_.cend() && bytes_.back() != '\n' && bytes_.back() != '\r')
-        tail += eol;
-    if (std::any_of(text, bytes_.cend(), [](char c) { return !isSpace(c); }))
-        tail += eol; // sections stand apart by an empty line, as the toolkit writes them
-    insert(bytes_.size(), tail + block);
+    if (!bytes_.isEmpty() && !bytes_.endsWith('\n'))
+        bytes_ += '\n';
+    if (std::any_of(bytes_.cbegin(), bytes_.cend(), [](char c) { return !isSpace(c); }))
+        bytes_ += '\n'; // sections stand apart by an empty line, as the toolkit writes them
+    bytes_ += block;
     return true;
 }
 

@@ -26,8 +26,10 @@ namespace platform {
 //
 // A change rewrites only the line of its key. A new key goes into its section, a new section
 // into the file, where the toolkit's writer would sort it among the others (in a file it wrote,
-// the result is what it would have written); new lines end as the file's first line does. Every
-// other line (comments, lines that are no setting, bytes that are no text) is kept byte for byte.
+// the result is what it would have written). Every other line (comments, lines that are no
+// setting, bytes that are no text) is kept as it stands, but for lines of a key that a later one
+// hides; the file as a whole is written as the toolkit wrote it, with LF line ends and without a
+// byte-order mark.
 class IniText {
 public:
     explicit IniText(QByteArray bytes = {});
@@ -57,16 +59,21 @@ private:
         qsizetype last = 0;
     };
 
+    // Calls visit(line, &name) for each section's header and visit(line, nullptr) for each key.
+    template <class Visit> void scan(const Visit& visit) const;
+    // Fills lines_ and sections_ for a change to work with; they stand until the text changes.
     void parse();
+    // A key's lines that a later line of the same key hides are never read: a change drops them,
+    // as the toolkit's writer did, so that a file of one key repeated does not stay that large.
+    void dropHiddenKeys();
     QString keyOf(const Line& line) const;
     std::optional<QString> valueOf(const Line& line) const;
     std::optional<qsizetype> lineOf(const QString& section, const QString& key) const;
     qsizetype textBegin() const; // after a byte-order mark
-    QByteArray lineBreak() const;
-    void insert(qsizetype at, const QByteArray& text);
 
     QByteArray bytes_;
-    std::vector<Line> lines_; // the sections' headers and the keys; the other lines are text only
+    // The sections' headers and the keys, while a change is made; the other lines are text only.
+    std::vector<Line> lines_;
     std::vector<Section> sections_;
 };
 

@@ -195,15 +195,19 @@ TEST(IniText, AChangeKeepsEveryOtherLineAsItStands) {
         {"a new section at the end", "[Form]\nLeft=1", "Misc", "C", "3", "[Form]\nLeft=1\n\n[Misc]\nC=3\n"},
         {"a new key after a last line without its break", "[Form]\nLeft=1", "Form", "Top", "2",
          "[Form]\nLeft=1\nTop=2\n"},
-        {"CR LF lines", "[Form]\r\nLeft=1\r\n", "Form", "Top", "2", "[Form]\r\nLeft=1\r\nTop=2\r\n"},
+        // Line ends and the byte-order mark as the toolkit wrote them.
+        {"CR LF lines", "[Form]\r\nLeft=1\r\n;note\r\n", "Form", "Top", "2",
+         "[Form]\nLeft=1\nTop=2\n;note\n"},
+        {"CR lines", "[Form]\rLeft=1\r", "Form", "Left", "2", "[Form]\nLeft=2\n"},
         {"comments and spacing", "; mine\n[Form]\n  Left = 1500   ; where I like it\n", "Form", "Left", "10",
          "; mine\n[Form]\n  Left = 10   ; where I like it\n"},
-        {"a byte-order mark", "\xEF\xBB\xBF[Form]\nLeft=1\n", "Form", "Left", "2",
-         "\xEF\xBB\xBF[Form]\nLeft=2\n"},
+        {"a byte-order mark", "\xEF\xBB\xBF[Form]\nLeft=1\n", "Form", "Left", "2", "[Form]\nLeft=2\n"},
         {"lines that are no setting", "garbage\n\x01\x02\n[Form]\nLeft=1\n", "Form", "Left", "2",
          "garbage\n\x01\x02\n[Form]\nLeft=2\n"},
-        {"the later of two lines", "[Form]\nLeft=1\nLeft=2\n", "Form", "Left", "3",
-         "[Form]\nLeft=1\nLeft=3\n"},
+        // Lines that a later line of their key hides are dropped, as the toolkit dropped them.
+        {"the later of two lines", "[Form]\nLeft=1\nLeft=2\n", "Form", "Left", "3", "[Form]\nLeft=3\n"},
+        {"lines a later one hides, of every key", "[Pad]\nK=1\nK=1\nK=2\n[Form]\nLeft=1\n[Pad]\nK=3\nJ=1\n",
+         "Form", "Top", "2", "[Pad]\n[Form]\nLeft=1\nTop=2\n[Pad]\nK=3\nJ=1\n"},
         {"an empty file", "", "Form", "Left", "1", "[Form]\nLeft=1\n"},
     };
     for (const Case& c : cases) {
@@ -216,7 +220,7 @@ TEST(IniText, AChangeKeepsEveryOtherLineAsItStands) {
 }
 
 TEST(IniText, AValueStoredAsItStandsChangesNothing) {
-    const std::string text = "\"\n[Misc]\nWords=say \"hi\nA=\"x\" ; note\n";
+    const std::string text = "\xEF\xBB\xBF\"\r\n[Misc]\r\nWords=say \"hi\r\nA=\"x\" ; note\r\n";
     IniText ini(bytesOf(text));
     EXPECT_FALSE(ini.setValue("Misc", "Words", "say \"hi"));
     EXPECT_FALSE(ini.setValue("Misc", "A", "x"));

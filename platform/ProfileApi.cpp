@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProfileApi.h"
 
-#include "FileDescriptor.h"
+#include "FileReplace.h"
 #include "RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -193,153 +190,6 @@ std::uint32_t copyList(const std::vector<std::string>& items, char* buffer, std:
     return size - 2;
 }
 
-// The file a path finally names: symbolic links are followed (a relative link from its own
-// folder), so that a write lands in the link's target and the link stays. Fails with ELOOP
-// after as many links as the system itself follows.
-std::optional<std::string> followLinks(std::string path) {
-    for (int links = 0; links < 40; ++links) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        std::string target(std::size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0)
-            return std::nullopt;
-        target.resize(std::size_t(n));
-        if (!target.empty() && target.front() != '/') {
-            const std::size_t slash = path.rfind('/');
-            target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
-        }
-        path = std::move(target);
-    }
-    errno = ELOOP;
-    return std::nullopt;
-}
-
-// Holds the advisory lock (flock) that makes the read-modify-write of one profile file whole
-// among threads, objects and programs: without it, two writers that read the same old text each
-// write back only their own change. Every write replaces the file by a new one, so a lock taken on
-// a file that was replaced meanwhile is taken again on the file now there. `create` makes a
-// missing file (empty) to hold the lock; otherwise a missing file stays unlocked and missing.
-// Where no lock can be had, the write goes on without one, as it always did.
-class ProfileLock {
-public:
-    ProfileLock(const char* fileName, bool create) {
-        const int saved = errno;
-        const auto target = followLinks(fileName);
-        for (int tries = 0; target && tries < 100 && !file_.valid(); ++tries) {
-            platform::FileDescriptor f(
-                ::open(target->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0),
-                       0666));
-            if (!f.valid() || ::flock(f.get(), LOCK_EX) != 0)
-                break;
-            struct stat held {
-            }, named{};
-            if (::fstat(f.get(), &held) == 0 && ::stat(target->c_str(), &named) == 0 &&
-                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-                file_ = std::move(f);
-        }
-        errno = saved;
-    }
-
-private:
-    platform::FileDescriptor file_;
-};
-
-// Rewrites the existing file itself: its mode, owner and links stay as they are. Not atomic, so
-// only for a file whose folder takes no new file, or whose owner a new file could not keep.
-bool writeInPlace(const std::string& path, const std::string& text) {
-    platform::RegularFile file(path, O_WRONLY);
-    if (!file.isOpen()) {
-        if (!file.notRegular().empty())
-            errno = EINVAL;
-        else
-            errno = file.error();
-        return false;
-    }
-    // Room for a longer text is taken first: when the disk has none, the old text is still whole.
-    struct stat st {};
-    if (::fstat(file.fd(), &st) != 0)
-        return false;
-    if (off_t(text.size()) > st.st_size) {
-        const int cause = ::posix_fallocate(file.fd(), 0, off_t(text.size()));
-        if (cause != 0) {
-            if (::ftruncate(file.fd(), st.st_size) != 0) {
-                // The old size could not be restored either; the cause above is what matters.
-            }
-            errno = cause;
-            return false;
-        }
-    }
-    if (!platform::writeAll(file.fd(), text, 0) || ::ftruncate(file.fd(), off_t(text.size())) != 0)
-        return false;
-    if (!file.close()) {
-        errno = file.error();
-        return false;
-    }
-    return true;
-}
-
-// Writes the whole text as the file's new content. The text goes to a temporary file beside the
-// file, which then replaces it, so a failed or interrupted write leaves the old content whole.
-// The new file gets the old one's mode and owner; where it could not keep the owner, or no
-// temporary file can be made there (a writable file in a read-only folder), the file is
-// rewritten in place. False, with errno set, when the text did not reach the file.
-bool writeFileReplacing(const char* fileName, const std::string& text) {
-    const auto target = followLinks(fileName);
-    if (!target)
-        return false;
-    struct stat old {};
-    const bool exists = ::stat(target->c_str(), &old) == 0;
-
-    std::string temp = *target + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int cause = errno;
-        if (exists && (cause == EACCES || cause == EPERM || cause == EROFS))
-            return writeInPlace(*target, text);
-        errno = cause;
-        return false;
-    }
-    auto giveUp = [&](int cause) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        errno = cause;
-        return false;
-    };
-    if (exists) {
-        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-            ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return writeInPlace(*target, text);
-        }
-        if (::fchmod(fd, old.st_mode & 07777) != 0)
-            return giveUp(errno);
-    } else {
-        // The usual permissions of a new file of the user's rather than mkstemp's 0600.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(fd, 0666 & ~mask) != 0)
-            return giveUp(errno);
-    }
-    if (!platform::writeAll(fd, text, 0))
-        return giveUp(errno);
-    if (::close(fd) != 0) {
-        const int cause = errno;
-        ::unlink(temp.c_str());
-        errno = cause;
-        return false;
-    }
-    if (std::rename(temp.c_str(), target->c_str()) != 0) {
-        const int cause = errno;
-        ::unlink(temp.c_str());
-        errno = cause;
-        return false;
-    }
-    return true;
-}
-
 std::string lineBreakOf(std::string_view text) {
     std::size_t nl = text.find('\n');
     if (nl != std::string_view::npos && nl > 0 && text[nl - 1] == '\r')
@@ -410,7 +260,7 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
         errno = EINVAL;
         return false;
     }
-    const ProfileLock lock(fileName, key && value);
+    const platform::FileWriteLock lock(fileName, key && value);
     auto existing = readWholeFile(fileName);
     std::string text = existing.value_or(std::string{});
     const std::string eol = lineBreakOf(text);
@@ -425,7 +275,7 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
         std::size_t from = lines[span->header].begin;
         std::size_t to = span->last < lines.size() ? lines[span->last].begin : text.size();
         result = text.substr(0, from) + text.substr(to);
-        return writeFileReplacing(fileName, result);
+        return platform::replaceFileText(fileName, result);
     }
 
     const std::string_view wantedKey = trim(key);
@@ -435,7 +285,8 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
                 continue;
             const Line& line = lines[entry.line];
             if (!value)
-                return writeFileReplacing(fileName, text.substr(0, line.begin) + text.substr(line.end));
+                return platform::replaceFileText(fileName,
+                                                 text.substr(0, line.begin) + text.substr(line.end));
             std::string replaced(entry.key);
             replaced += '=';
             replaced += value;
@@ -444,7 +295,7 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
             result = text.substr(0, line.begin) + replaced + std::string(lineBreak) + text.substr(line.end);
             if (lineBreak.empty() && line.end == text.size())
                 result += eol;
-            return writeFileReplacing(fileName, result);
+            return platform::replaceFileText(fileName, result);
         }
         if (!value)
             return existing.has_value();
@@ -459,7 +310,7 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
         if (anchor.end == text.size() && !prefix.empty() && prefix.back() != '\n')
             prefix += eol;
         result = prefix + std::string(wantedKey) + "=" + value + eol + text.substr(anchor.end);
-        return writeFileReplacing(fileName, result);
+        return platform::replaceFileText(fileName, result);
     }
     if (!value)
         return existing.has_value();
@@ -467,5 +318,5 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
     if (!result.empty() && result.back() != '\n')
         result += eol;
     result += "[" + std::string(trim(section)) + "]" + eol + std::string(wantedKey) + "=" + value + eol;
-    return writeFileReplacing(fileName, result);
+    return platform::replaceFileText(fileName, result);
 }

@@ -137,7 +137,7 @@ TEST(SettingsFile, ASaveThatCannotReachTheFileIsReportedOnceWhenItHappens) {
 }
 
 TEST(SettingsFile, GarbageCostsOnlyTheKeyItIsIn) {
-    const std::string place = "[Form]\nLeft=1500\nTop=1200\n";
+    const std::string place = "[Form]\nLeft=1500\nTop=1200\n[Kept]\nKey=mine\n";
     std::string binary;
     for (int i = 0; i < 3000; ++i)
         binary += char((i * 37 + 11) % 256);
@@ -161,7 +161,7 @@ TEST(SettingsFile, GarbageCostsOnlyTheKeyItIsIn) {
          [] { EXPECT_TRUE(MdlMain::SoundOn); }},
         {"NaN", place + "[Misc]\nFlyin=False\nWindowMon=NaN\n", "[Misc] WindowMon in '%1' holds \"NaN\"",
          [] { EXPECT_FALSE(MdlMain::WindowMonOn); }},
-        {"a place that is no number", "[Form]\nLeft=left\nTop=1200\n[Misc]\nFlyin=False\n",
+        {"a place that is no number", "[Form]\nLeft=left\nTop=1200\n[Kept]\nKey=mine\n[Misc]\nFlyin=False\n",
          "[Form] Left in '%1' holds \"left\", which is no number: 300 is used instead.",
          [] { EXPECT_EQ(MdlMain::frmMain().x(), 20) << "300 twips"; }},
         {"a byte-order mark", "\xEF\xBB\xBF" + place + "[Misc]\nFlyin=False\n[Sound]\nUse=False\n", "",
@@ -170,6 +170,15 @@ TEST(SettingsFile, GarbageCostsOnlyTheKeyItIsIn) {
          "[Sound] Use in '%1' holds \"Fal\xEF\xBF\xBDse\"", [] { EXPECT_TRUE(MdlMain::SoundOn); }},
         {"binary bytes", binary + "\n" + place + "[Misc]\nFlyin=False\n[Sound]\nUse=False\n", "",
          [] { EXPECT_FALSE(MdlMain::SoundOn); }},
+        // A double quote opens no value that runs on over the lines after it.
+        {"a line holding only a double quote", "\"\n" + place + "[Misc]\nFlyin=False\n[Sound]\nUse=False\n",
+         "", [] { EXPECT_FALSE(MdlMain::SoundOn); }},
+        {"a double quote inside a value",
+         "[Misc]\nWords=say \"hi\nFlyin=False\n" + place + "[Sound]\nUse=False\n", "",
+         [] { EXPECT_FALSE(MdlMain::SoundOn); }},
+        {"a Boolean with a double quote", place + "[Misc]\nFlyin=False\nFloat=\"True\n[Sound]\nUse=False\n",
+         "[Misc] Float in '%1' holds \"\"True\", which is neither True nor False: False is used instead.",
+         [] { EXPECT_FALSE(MdlMain::SoundOn) << "the keys after it are read"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +211,7 @@ TEST(SettingsFile, GarbageCostsOnlyTheKeyItIsIn) {
         EXPECT_EQ(rt.fakes.dialogs.shown.size(), shown) << reportText(rt);
         EXPECT_EQ(rt.setting("Sound", "Chime"), "False");
         EXPECT_EQ(rt.setting("Form", "Top"), "1200") << "the user's place is kept";
+        EXPECT_EQ(rt.setting("Kept", "Key"), "mine") << "a key the program does not know is kept";
         EXPECT_EQ(rt.fakes.process.ended, -1) << "the program runs on";
     }
 }

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-// Settings in "<root>/<App>/<App>.ini"; the root is $XDG_CONFIG_HOME, else ~/.config.
+// Settings in "<root>/<App>/<App>.ini"; the root is $XDG_CONFIG_HOME, else ~/.config. The file is
+// read and changed line by line (IniText): a line that cannot be read costs no other, and a save
+// rewrites the line of its key alone, under a lock, replacing the file whole.
 class IniSettingsStore : public SettingsStore {
 public:
     // An empty root means the user's configuration folder.

@@ -3,7 +3,9 @@
 #include "platform/fake/FakePlatform.h"
 #include "platform/qt/IniSettingsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -46,6 +48,28 @@ TEST(SettingsStore, AValueStoredAsItStandsLeavesTheFileAlone) {
     EXPECT_NE(inode(), withChime) << "a changed value is written";
     EXPECT_EQ(store.read("Mallowkin", "Misc", "Float", "?"), "True");
     EXPECT_EQ(store.read("Mallowkin", "Misc", "Chime", "?"), "");
+}
+
+TEST(SettingsStore, AQuoteWithoutItsPartnerCostsNoOtherSettingAndNoLine) {
+    FakePlatform fakes;
+    auto& store = platform::SettingsStore::get();
+    const QString path = fakes.settings.fileOf("Mallowkin");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    const QByteArray text = "\"\n[Form]\nLeft=1500\nTop=1200\n[Misc]\nWords=say \"hi\n[Kept]\nKey=mine\n";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+
+    EXPECT_EQ(store.read("Mallowkin", "Form", "Left", "300"), "1500");
+    EXPECT_EQ(store.read("Mallowkin", "Misc", "Words", "?"), "say \"hi");
+    EXPECT_EQ(store.read("Mallowkin", "Kept", "Key", "?"), "mine");
+    store.write("Mallowkin", "Form", "Left", "1600");
+    store.write("Mallowkin", "Dock", "Free", "False");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(),
+              "\"\n[Dock]\nFree=False\n\n[Form]\nLeft=1600\nTop=1200\n[Misc]\nWords=say "
+              "\"hi\n[Kept]\nKey=mine\n");
 }
 
 TEST(SettingsStore, RealStoreLivesUnderXdgConfigHome) {

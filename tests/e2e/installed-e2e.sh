@@ -63,7 +63,8 @@ fi
 setting() { ini_value "$home/.config/Mallowkin/Mallowkin.ini" "$1" "$2"; }
 has_box() { [ -n "$(boxes "$1")" ]; }
 stored() { [ "$(setting File EXEname)" = "$1" ]; }
-shown_windows() { xdotool search --onlyvisible --class Mallowkin 2>/dev/null | wc -l; }
+# (xdotool fails when it finds none: that is a count of 0.)
+shown_windows() { { xdotool search --onlyvisible --class Mallowkin 2>/dev/null || true; } | wc -l; }
 unpacked() { cmp -s "$own/Settings.ini" "$1"; }
 
 echo "== the default buddy from the prefix, unpacked into the user's folder"
@@ -89,6 +90,8 @@ fi
 # Opens Change Buddy from the buddy's menu, picks row $1 (1 = first) of the list and applies it.
 change_buddy() {
     local before select
+    # The buddy restarts after a change: its menu opens once it is back.
+    wait_for 100 buddy_window || fail "no buddy window to open the menu of"
     before=$(shown_windows)
     xdotool mousemove 175 190 click 3
     menu_open() { [ "$(shown_windows)" -gt "$before" ]; }

@@ -78,7 +78,8 @@ compositor_running() { "$e2e_tool" selection-owner _NET_WM_CM_S0 | grep -qv '^0x
 
 # The environment a Wayland compositor gives the programs it starts: its clients' DISPLAY and
 # WAYLAND_DISPLAY, written by a small program it runs.
-env_reporter() { echo "sh -c 'env >$work/session.env.tmp && mv $work/session.env.tmp $work/session.env; exec sleep 100000'"; }
+session_env_command() { echo "env >$work/session.env.tmp && mv $work/session.env.tmp $work/session.env; exec sleep 100000"; }
+env_reporter() { echo "sh -c '$(session_env_command)'"; }
 take_session_env() {
     wait_for 600 test -s "$work/session.env" || return 1
     DISPLAY=$(sed -n 's/^DISPLAY=//p' "$work/session.env")
@@ -140,14 +141,14 @@ start_desktop() {
     mutter-wayland)
         start_session_bus || return 1
         mutter --wayland --headless --virtual-monitor 1024x768 -- \
-            sh -c "$(env_reporter)" >"$work/wm.log" 2>&1 &
+            sh -c "$(session_env_command)" >"$work/wm.log" 2>&1 &
         pids+=($!)
         take_session_env && wm_handles_windows || return 1
         ;;
     kwin-wayland)
         start_session_bus || return 1
         # It splits the command it runs at spaces, quotes and all: the command is a script.
-        env_reporter | sed 's/^sh -c .\(.*\).$/\1/' >"$work/report-env.sh"
+        session_env_command >"$work/report-env.sh"
         # The package gives kwin_wayland a file capability, which a container without that
         # capability refuses to run; a copy of the program has none.
         cp "$(command -v kwin_wayland)" "$work/kwin_wayland"

@@ -42,8 +42,13 @@ void X11WindowWatch::catchUp() {
         broken_ = true;
         ++windowChanges_, ++activeChanges_, ++followChanges_;
     }
-    if (windowChanges_ + activeChanges_ != before && changed_)
+    // Whoever hears of a change reads the desktop, which catches up again: what that finds is
+    // read there and then, and is not announced from inside the announcement.
+    if (windowChanges_ + activeChanges_ != before && changed_ && !announcing_) {
+        announcing_ = true;
         changed_();
+        announcing_ = false;
+    }
 }
 
 void X11WindowWatch::handle(const xcb_generic_event_t* event) {
@@ -67,22 +72,12 @@ void X11WindowWatch::handle(const xcb_generic_event_t* event) {
         }
         break;
     }
-    case XCB_CONFIGURE_NOTIFY: {
-        // A move or a new size; which window it is matters to a follower alone. On the root's
-        // children (frames) `window` is the frame; on a watched window, the window.
-        const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-        ++windowChanges_, ++placeChanges_;
-        if (e->window == followed_ || e->window == followedFrame_)
-            ++followChanges_;
+    case XCB_CONFIGURE_NOTIFY:
+        moved(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
         break;
-    }
-    case XCB_GRAVITY_NOTIFY: {
-        const auto* e = reinterpret_cast<const xcb_gravity_notify_event_t*>(event);
-        ++windowChanges_, ++placeChanges_;
-        if (e->window == followed_ || e->window == followedFrame_)
-            ++followChanges_;
+    case XCB_GRAVITY_NOTIFY:
+        moved(reinterpret_cast<const xcb_gravity_notify_event_t*>(event)->window);
         break;
-    }
     case XCB_MAP_NOTIFY:
     case XCB_UNMAP_NOTIFY:
     case XCB_DESTROY_NOTIFY:
@@ -94,6 +89,14 @@ void X11WindowWatch::handle(const xcb_generic_event_t* event) {
     default:
         break;
     }
+}
+
+void X11WindowWatch::moved(xcb_window_t window) {
+    // A move or a new size; which window it is matters to a follower alone. On the root's
+    // children (frames) `window` is the frame; on a watched window, the window.
+    ++windowChanges_, ++placeChanges_;
+    if (window == followed_ || window == followedFrame_)
+        ++followChanges_;
 }
 
 void X11WindowWatch::follow(xcb_window_t window, xcb_window_t frame) {

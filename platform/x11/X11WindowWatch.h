@@ -50,6 +50,7 @@ public:
 
 private:
     void handle(const xcb_generic_event_t* event);
+    void moved(xcb_window_t window);
 
     xcb_connection_t* xcb_;
     xcb_window_t root_;
@@ -62,6 +63,7 @@ private:
     std::function<void()> changed_;
     // The connection broke: that is announced once, as the last change there is.
     bool broken_ = false;
+    bool announcing_ = false;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

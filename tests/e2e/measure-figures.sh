@@ -18,7 +18,6 @@ tool=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 span=${3:-60}
 starts=${4:-5}
 settle=5
-hz=$(getconf CLK_TCK)
 
 source "$(dirname "$0")/e2e-lib.sh"
 
@@ -27,7 +26,10 @@ local_time 12 30
 export SDL_AUDIODRIVER=dummy PATH="$PATH:/usr/games"
 unset QT_QPA_PLATFORM
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Processor time of every thread the process has now, in nanoseconds: the scheduler's own count,
+# not the clock ticks of /proc/PID/stat, which are 10 ms apiece and round a quiet buddy's minute
+# to a handful of them.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 # The context switches of every thread the process has now: each is one wake-up.
 switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'; }
@@ -85,9 +87,9 @@ measure() {
         (while sleep 5; do $check >>"$work/$key.checks" 2>&1 || true; done) &
         checker=$!
     fi
-    before=$(cpu_ticks "$pid") woken=$(switches "$pid")
+    before=$(cpu_ns "$pid") woken=$(switches "$pid")
     sleep "$span"
-    after=$(cpu_ticks "$pid") woken=$(($(switches "$pid") - woken))
+    after=$(cpu_ns "$pid") woken=$(($(switches "$pid") - woken))
     [ -n "$checker" ] && { kill "$checker"; wait "$checker" 2>/dev/null || true; }
     rss_kb "$pid" >"$work/$key.rss"
     private_kb "$pid" >"$work/$key.private"
@@ -96,9 +98,9 @@ measure() {
     end_program "$pid"
     local started="" mapped=""
     [ -f "$work/$key.start" ] && started=$(cat "$work/$key.start") mapped=$(cat "$work/$key.mapped")
-    awk -v n="$name" -v t="$(cat "$work/$key.cpu")" -v hz="$hz" -v s="$span" -v r="$(cat "$work/$key.rss")" \
+    awk -v n="$name" -v t="$(cat "$work/$key.cpu")" -v s="$span" -v r="$(cat "$work/$key.rss")" \
         -v p="$(cat "$work/$key.private")" -v st="$started" -v mp="$mapped" -v w="$(cat "$work/$key.wakeups")" 'BEGIN {
-        printf "%-36s CPU %5.2f s in %d s   wake-ups %5.1f/s   RSS %5.1f MB   private %5.1f MB", n, t / hz, s, w, r / 1024, p / 1024
+        printf "%-36s CPU %6.3f s in %d s   wake-ups %5.1f/s   RSS %5.1f MB   private %5.2f MB", n, t / 1e9, s, w, r / 1024, p / 1024
         if (st != "") printf "   start %4.0f ms (mapped %4.0f ms)", st, mp
         printf "\n" }'
     if [ -n "$check" ]; then
@@ -220,19 +222,19 @@ goal() { # TEXT FIGURE UNIT LIMIT [REFERENCE FACTOR]: FIGURE <= LIMIT, or <= FAC
         if (f == "" || (k != "" && ref == "")) { printf "%-58s no figure\n", text; exit }
         if (k != "") {
             if (ref <= 0) {
-                printf "%-58s %7.2f%s / %7.2f%s (goal <= %sx)  %s\n", text, f, unit, ref, unit, k, f <= 0 ? "PASS" : "FALL SHORT"
+                printf "%-58s %7.3f%s / %7.3f%s (goal <= %sx)  %s\n", text, f, unit, ref, unit, k, f <= 0 ? "PASS" : "FALL SHORT"
                 exit
             }
             ratio = f / ref
             verdict = ratio <= k ? "PASS" : "FALL SHORT"
-            printf "%-58s %7.2f%s / %7.2f%s = %5.2fx (goal <= %sx)  %s\n", text, f, unit, ref, unit, ratio, k, verdict
+            printf "%-58s %7.3f%s / %7.3f%s = %5.2fx (goal <= %sx)  %s\n", text, f, unit, ref, unit, ratio, k, verdict
         } else {
             verdict = f <= lim ? "PASS" : "FALL SHORT"
-            printf "%-58s %7.2f%s (goal <= %s%s)  %s\n", text, f, unit, lim, unit, verdict
+            printf "%-58s %7.3f%s (goal <= %s%s)  %s\n", text, f, unit, lim, unit, verdict
         }
     }'
 }
-seconds() { local t; t=$(value "$1"); [ -n "$t" ] && awk -v t="$t" -v hz="$hz" 'BEGIN { print t / hz }'; }
+seconds() { local t; t=$(value "$1"); [ -n "$t" ] && awk -v t="$t" 'BEGIN { print t / 1e9 }'; }
 mb() { local k; k=$(value "$1"); [ -n "$k" ] && awk -v k="$k" 'BEGIN { print k / 1024 }'; }
 
 echo

@@ -28,7 +28,7 @@ struct ScreenTwips {
 };
 
 std::optional<ScreenTwips> screenTwips(const FrmMain& frm) {
-    const QRect monitor = platform::monitorOf(platform::Desktop::get().monitors(), frm.geometry());
+    const QRect monitor = platform::monitorOf(platform::Desktop::get().monitors(), frm.placeRect());
     if (monitor.isNull())
         return std::nullopt;
     const double t = TwipsPerPixel;
@@ -74,14 +74,14 @@ void keepOnMonitor(FrmMain& frm) {
 
 void FrmMain::Tmr_Error_Timer() {
     const bool minimised = isMinimized();
-    const QPoint before = pos();
+    const QPoint before = place();
     ignoringFailure([this] { restoreIfMinimised(*this); });
     // The whole window stays on the monitor it stands on.
     keepOnMonitor(*this);
     // The guard found the buddy shown and whole on its monitor: every look after this one would
     // find the same until the buddy moves, changes size or state, or the monitors change, and
     // each of these wakes it (FrmMain.cpp, Docking.cpp).
-    if (!minimised && !isMinimized() && pos() == before) {
+    if (!minimised && !isMinimized() && place() == before) {
         guardMonitors_ = platform::Desktop::get().monitors();
         Tmr_Error.setParked(true);
     }

@@ -76,7 +76,7 @@ void FrmMain::Tmr_WindowDock_Timer() {
         const platform::WindowId followed = desktop.foregroundWindow();
         const std::uint64_t heard = desktop.changesAround(followed);
         MdlMain::LockToWindow();
-        dockPlacedAt_ = pos();
+        dockPlacedAt_ = place();
         // The desktop told of no change around the followed window while this tick read it: the
         // buddy is where that desktop puts it, and every tick after it would find the same and
         // do nothing, until the desktop announces a change around that window or someone else

@@ -8,12 +8,14 @@
 #include "platform/FreedMemory.h"
 #include "platform/WindowBackground.h"
 #include "platform/WindowManager.h"
+#include "platform/WindowPlace.h"
 #include "platform/WindowShape.h"
 #include "platform/XWayland.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QMetaObject>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QWindow>
 #include <QtMath>
@@ -101,13 +103,25 @@ void BuddyWindow::moveTwips(double left, double top, double width, double height
     // A buddy window has the size of its picture and no other: said to the window manager as a
     // fixed size, which tiling managers (i3, sway) take as the sign of a window that floats.
     const QSize wanted(px(width), px(height));
-    if (wanted != before || minimumSize() != wanted || maximumSize() != wanted)
-        setFixedSize(wanted);
-    setGeometry(px(left), px(top), px(width), px(height));
+    const QPoint to(px(left), px(top));
+    const bool sameSize = wanted == before && minimumSize() == wanted && maximumSize() == wanted;
+    if (sameSize && to == place()) {
+        // There already, or on its way: nothing to ask.
+    } else if (sameSize && platform::movePlaceOnly(this, to)) {
+        // A window that keeps its size and is only moved asks the window system for the move and
+        // nothing else; the toolkit hears of its new place from it a moment later.
+        movingTo_ = to;
+        ++movesUnheard_;
+    } else {
+        if (!sameSize)
+            setFixedSize(wanted);
+        setGeometry(QRect(to, wanted));
+        movesUnheard_ = 0;
+    }
     setLeft_ = left;
     setTop_ = top;
-    setAt_ = pos();
-    placedAt_ = pos();
+    setAt_ = place();
+    placedAt_ = place();
     // The shape lies in the window's own pixels: only a new size changes it.
     if (size() != before)
         refreshShape();
@@ -117,12 +131,29 @@ void BuddyWindow::moveTwips(double left, double top) {
     moveTwips(left, top, widthTwips(), heightTwips());
 }
 
+QPoint BuddyWindow::place() const {
+    return movesUnheard_ > 0 ? movingTo_ : pos();
+}
+
+QRect BuddyWindow::placeRect() const {
+    return QRect(place(), size());
+}
+
 double BuddyWindow::leftTwips() const {
-    return pos() == setAt_ ? setLeft_ : x() * TwipsPerPixel;
+    return place() == setAt_ ? setLeft_ : place().x() * TwipsPerPixel;
 }
 
 double BuddyWindow::topTwips() const {
-    return pos() == setAt_ ? setTop_ : y() * TwipsPerPixel;
+    return place() == setAt_ ? setTop_ : place().y() * TwipsPerPixel;
+}
+
+void BuddyWindow::moveEvent(QMoveEvent* event) {
+    // The window system tells of a place: the last move asked for has arrived, or an earlier
+    // one, or the window manager put the window elsewhere than asked. A move the toolkit made
+    // itself is known at once and not counted.
+    if (event->spontaneous() && movesUnheard_ > 0)
+        movesUnheard_ = pos() == movingTo_ ? 0 : movesUnheard_ - 1;
+    QWidget::moveEvent(event);
 }
 
 void BuddyWindow::setKeyColourShaping(bool on) {
@@ -345,7 +376,7 @@ bool BuddyWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void BuddyWindow::showEvent(QShowEvent* event) {
     // Where the window was put, to check once the window manager has framed it.
-    placedAt_ = pos();
+    placedAt_ = place();
     checkPlacement_ = placeAgain_;
     QWidget::showEvent(event);
 }

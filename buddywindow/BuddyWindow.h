@@ -35,6 +35,11 @@ public:
     void moveTwips(double left, double top);
     double leftTwips() const;
     double topTwips() const;
+    // Where the window is, or is on its way to: a move of the window alone is asked of the window
+    // system, and pos() tells the new place only once the window system has announced it.
+    // Whatever reads the buddy's place to act on it reads it here.
+    QPoint place() const;
+    QRect placeRect() const;
     double widthTwips() const { return width() * TwipsPerPixel; }
     double heightTwips() const { return height() * TwipsPerPixel; }
 
@@ -70,6 +75,7 @@ protected:
 
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -102,6 +108,10 @@ private:
     double setLeft_ = 0, setTop_ = 0;
     QPoint setAt_{-1000000, -1000000};
     QPoint placedAt_;
+    // The place of the last move asked of the window system alone, and how many such moves it
+    // has not announced yet.
+    QPoint movingTo_;
+    int movesUnheard_ = 0;
     bool checkPlacement_ = false;
     bool placeAgain_ = false;
     const bool xwayland_;

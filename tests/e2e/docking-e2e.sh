@@ -66,12 +66,21 @@ wait_for 30 sits_on "$first" || { report "$first"; fail "the buddy did not follo
 # buddy stands on the window's new left edge is a figure, reported. The docking tick looks ten
 # times a second, so it is 100 ms or less plus the round trips; only a bound a busy machine
 # cannot miss is asserted.
+# A move of the buddy asks for the move and nothing else: its size hints, which the toolkit sends
+# again with every move it makes itself (and the window manager answers), are never sent again.
+xprop -spy -id "$buddy" WM_NORMAL_HINTS >"$work/hints.txt" 2>&1 &
+spy=$!
+pids+=("$spy")
+wait_for 50 grep -q '^WM_NORMAL_HINTS' "$work/hints.txt" || fail "xprop did not show the buddy's size hints"
 latencies=()
 for x in 300 160 420 90 250; do
     ms=$("$tool" follow "$first" "$buddy" "$x" 480) || { report "$first"; fail "the buddy did not follow a move"; }
     latencies+=("$ms")
     wait_for 30 sits_on "$first" || { report "$first"; fail "the buddy did not sit on the moved window"; }
 done
+kill "$spy"
+hints=$(grep -c '^WM_NORMAL_HINTS' "$work/hints.txt")
+[ "$hints" -eq 1 ] || fail "the buddy's size hints were sent again $((hints - 1)) times during five moves"
 follow=$(printf '%s\n' "${latencies[@]}" | sort -n | awk '{ v[NR] = $1 } END { printf "median %.0f ms, max %.0f ms", v[3], v[5] }')
 worst=$(printf '%s\n' "${latencies[@]}" | sort -n | tail -n1)
 awk -v w="$worst" 'BEGIN { exit !(w <= 3000) }' || fail "the buddy followed a move only after $worst ms"
@@ -88,4 +97,14 @@ took=$((($(date +%s%N) - start) / 1000000))
 [ "$took" -le 2500 ] || fail "the buddy came back only after $took ms"
 wait_for 30 sits_on "$second" || { report "$second"; fail "the restored buddy left its window"; }
 kill -0 "$mk" 2>/dev/null || fail "Mallowkin ended on its own"
-echo "docking e2e: sat on the active window, followed it ($follow), moved to the next one, restored after $took ms"
+
+# Ended right after it followed a move, it keeps the place it has reached.
+xdo windowmove --sync "$second" 380 420
+wait_for 30 sits_on "$second" || { report "$second"; fail "the buddy did not follow the second window"; }
+read -r bx by _ < <(client "$buddy")
+kill "$mk"
+wait_for 100 not_running "$mk" || fail "Mallowkin did not end on SIGTERM"
+left=$(setting Form Left) top=$(setting Form Top)
+awk -v l="$left" -v t="$top" -v x="$bx" -v y="$by" 'BEGIN { exit !(l == x * 15 && t / 15 - y <= 0.5 && y - t / 15 <= 0.5) }' ||
+    fail "the place kept at the end is $left,$top twips; the buddy stood at $bx,$by"
+echo "docking e2e: sat on the active window, followed it ($follow) by moves alone, moved to the next one, restored after $took ms, kept its place at the end"

@@ -101,8 +101,13 @@ void FrmMain::desktopChanged() {
 
 // The tick's handler does nothing while the buddy is free or docked without Active: then it
 // asks for no ticks at all, and the idle buddy is not woken ten times a second for nothing.
+// Woken by news, it looks at once, while the program is awake for the news anyway: a move of the
+// followed window is one wake-up of the buddy, not that and another for the tick.
 void FrmMain::refreshDockTick() {
-    Tmr_WindowDock.setParked(MdlMain::DockFree || !MdlMain::DockActive);
+    if (MdlMain::DockFree || !MdlMain::DockActive)
+        Tmr_WindowDock.setParked(true);
+    else
+        Tmr_WindowDock.wakeNow();
 }
 
 void MdlMain::DockingChanged() {

@@ -14,7 +14,8 @@ namespace platform {
 class TimerSource {
 public:
     virtual ~TimerSource() = default;
-    // Ticks first `firstMs` from now (1 to `intervalMs`), then every `intervalMs`.
+    // Ticks first `firstMs` from now (0, at the event loop's next pass, to `intervalMs`), then
+    // every `intervalMs`.
     virtual void start(int intervalMs, int firstMs) = 0;
     virtual void stop() = 0;
 };

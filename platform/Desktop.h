@@ -24,13 +24,13 @@ struct DesktopWindow {
     WindowId owner = 0;      // the window it belongs to (transient for), 0 when none
     bool toolWindow = false; // a palette, panel or other window kept off the task list
     bool appWindow = false;  // asks for an entry in the task list even when owned
-    QRect rect;              // outer rectangle, frame included, in logical screen pixels
 };
 
 // The desktop and the other programs' windows on it.
 class Desktop : public Service<Desktop> {
 public:
     // Every top-level window, topmost first (the order in which the system enumerates them).
+    // Where each one is, is windowRect's to tell: a window that merely moves changes nothing here.
     virtual std::vector<DesktopWindow> topLevelWindows() = 0;
     // The window that has the input focus on the desktop; 0 when none.
     virtual WindowId foregroundWindow() = 0;

@@ -52,6 +52,15 @@ void Timer::setParked(bool parked) {
     schedule(interval_ - static_cast<int>(since % static_cast<std::uint32_t>(interval_)));
 }
 
+void Timer::wakeNow() {
+    if (!parked_)
+        return;
+    parked_ = false;
+    if (enabled_ && interval_ > 0)
+        countFrom_ = Clock::get().tickMs();
+    schedule(0);
+}
+
 // Enabling and a new interval begin a fresh count.
 void Timer::restart() {
     if (enabled_ && interval_ > 0)

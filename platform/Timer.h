@@ -38,6 +38,11 @@ public:
     // nothing.
     void setParked(bool parked);
     bool parked() const { return parked_; }
+    // Unparks a parked timer with its next tick at once, at the event loop's next pass, and the
+    // ticks after it one interval apart from there: for a timer woken by news it acts on, which
+    // should not wait for its next beat (nor wake the program a second time for it). A timer
+    // that is not parked ticks on as it does.
+    void wakeNow();
 
     // Runs the handler once, as a tick would.
     void fire();

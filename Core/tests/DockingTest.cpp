@@ -15,14 +15,13 @@ using namespace mallowkin;
 
 namespace {
 
-platform::DesktopWindow window(platform::WindowId id, QString title, QRect rect) {
+platform::fake::FakeWindow window(platform::WindowId id, QString title, QRect rect) {
     platform::DesktopWindow w;
     w.id = id;
     w.title = std::move(title);
     w.visible = true;
     w.appWindow = true;
-    w.rect = rect;
-    return w;
+    return {w, rect};
 }
 
 platform::WindowId id(QWidget* w) {
@@ -87,10 +86,10 @@ TEST(Docking, WithNoRoomAboveTheWindowTheBuddyStandsInsideItsTopEdgeOnItsOwnMoni
         QRect window;
         int top; // pixels, where the buddy stands
     };
-    for (const Case& c : {Case{QRect(0, 0, 1024, 768), 0}, Case{QRect(100, 52, 400, 300), 52 - 60 + 8},
-                          Case{QRect(100, 51, 400, 300), 51}, Case{QRect(1100, 230, 400, 300), 230},
-                          Case{QRect(1100, 260, 400, 300), 260 - 60 + 8},
-                          Case{QRect(100, -20, 400, 300), 0}}) {
+    for (const Case& c :
+         {Case{QRect(0, 0, 1024, 768), 0}, Case{QRect(100, 52, 400, 300), 52 - 60 + 8},
+          Case{QRect(100, 51, 400, 300), 51}, Case{QRect(1100, 230, 400, 300), 230},
+          Case{QRect(1100, 260, 400, 300), 260 - 60 + 8}, Case{QRect(100, -20, 400, 300), 0}}) {
         rt.fakes.desktop.windows = {window(0x700001, "Editor", c.window)};
         rt.fakes.desktop.foreground = 0x700001;
         rt.fakes.desktop.announceChange();

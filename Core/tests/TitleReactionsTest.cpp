@@ -15,7 +15,6 @@ platform::DesktopWindow window(platform::WindowId id, QString title) {
     w.title = std::move(title);
     w.visible = true;
     w.appWindow = true;
-    w.rect = QRect(100, 100, 300, 200);
     return w;
 }
 

@@ -5,17 +5,24 @@
 
 namespace platform::fake {
 
+// A window of the scripted desktop, and where it is.
+struct FakeWindow : DesktopWindow {
+    FakeWindow() = default;
+    FakeWindow(DesktopWindow window, QRect outer = QRect()) : DesktopWindow(std::move(window)), rect(outer) {}
+    QRect rect; // outer rectangle, frame included
+};
+
 // A scripted desktop: the test sets the windows (topmost first), the foreground and the monitors,
 // and announces their changes.
 class FakeDesktop : public Desktop {
 public:
     std::vector<DesktopWindow> topLevelWindows() override {
         ++scans;
-        return windows;
+        return {windows.begin(), windows.end()};
     }
     WindowId foregroundWindow() override { return foreground; }
     std::optional<QRect> windowRect(WindowId window) override {
-        for (const DesktopWindow& w : windows)
+        for (const FakeWindow& w : windows)
             if (w.id == window)
                 return w.rect;
         return std::nullopt;
@@ -37,7 +44,7 @@ public:
             listener();
     }
 
-    std::vector<DesktopWindow> windows;
+    std::vector<FakeWindow> windows;
     WindowId foreground = 0;
     std::vector<QRect> monitorRects{QRect(0, 0, 1024, 768)}; // the primary first
     int scans = 0;

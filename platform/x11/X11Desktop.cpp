@@ -30,7 +30,7 @@ struct X11Desktop::Connection {
     // here without a round trip.
     static constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
     std::unique_ptr<X11WindowWatch> watch;
-    std::uint64_t windowsRead = Never, listRead = Never, activeRead = Never, rectRead = Never;
+    std::uint64_t listRead = Never, activeRead = Never, rectRead = Never;
     std::vector<DesktopWindow> windows;
     xcb_window_t active = 0;
     xcb_window_t rectWindow = 0;
@@ -80,9 +80,6 @@ struct Pending {
     xcb_window_t window;
     xcb_get_property_cookie_t netName, wmName, state, type, transient;
     xcb_get_window_attributes_cookie_t attributes;
-    xcb_get_geometry_cookie_t geometry;
-    xcb_translate_coordinates_cookie_t origin;
-    xcb_get_property_cookie_t extents;
 };
 
 // The three replies that make a window's outer rectangle.
@@ -198,12 +195,6 @@ QRect logical(const QRect& device) {
     return QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio).toRect();
 }
 
-std::vector<DesktopWindow> logical(std::vector<DesktopWindow> windows) {
-    for (DesktopWindow& w : windows)
-        w.rect = logical(w.rect);
-    return windows;
-}
-
 // This program's own windows: they tell this program of their changes themselves, and following
 // them here would wake it for each of its own moves.
 std::vector<xcb_window_t> othersOnly(std::vector<xcb_window_t> windows) {
@@ -248,32 +239,10 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
     // Requests about a window that has just gone fail; their errors land in the event queue with
     // what the server announced, and are read with it.
     c->watch->catchUp();
-    if (c->windowsRead == c->watch->windowChanges())
-        return logical(c->windows);
-    const std::uint64_t changes = c->watch->windowChanges();
+    // Windows that merely moved are the same windows with the same titles and states.
+    if (c->listRead == c->watch->listChanges())
+        return c->windows;
     const EwmhAtoms& e = c->atoms;
-    // Only places and sizes changed since the last scan (a window was moved): the same windows
-    // are measured again, all in one round trip, and nothing else of them is asked.
-    if (c->listRead == c->watch->listChanges()) {
-        std::vector<PendingRect> rects;
-        rects.reserve(c->windows.size());
-        for (const DesktopWindow& w : c->windows)
-            rects.push_back(askRect(c->xcb, e, c->root, static_cast<xcb_window_t>(w.id)));
-        std::vector<DesktopWindow> kept;
-        kept.reserve(c->windows.size());
-        for (std::size_t i = 0; i < rects.size(); ++i) {
-            const std::optional<QRect> rect = collectRect(c->xcb, rects[i]);
-            // A window that closed meanwhile is left out; its going is announced too.
-            if (!rect)
-                continue;
-            kept.push_back(c->windows[i]);
-            kept.back().rect = *rect;
-        }
-        c->windows = kept;
-        c->windowsRead = changes;
-        c->watch->catchUp();
-        return logical(std::move(kept));
-    }
     const std::uint64_t listed = c->watch->listChanges();
     // Topmost first, as the system enumerates windows: the stacking list read backwards. A
     // window manager without it still has the plain list, oldest first.
@@ -296,13 +265,11 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
     std::vector<Pending> pending;
     pending.reserve(windows.size());
     for (xcb_window_t w : windows) {
-        const PendingRect rect = askRect(c->xcb, e, c->root, w);
         pending.push_back({w, askProperty(c->xcb, w, e._NET_WM_NAME, e.UTF8_STRING),
                            xcb_icccm_get_wm_name(c->xcb, w),
                            askProperty(c->xcb, w, e._NET_WM_STATE, XCB_ATOM_ATOM),
                            askProperty(c->xcb, w, e._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM),
-                           xcb_icccm_get_wm_transient_for(c->xcb, w), xcb_get_window_attributes(c->xcb, w),
-                           rect.geometry, rect.origin, rect.extents});
+                           xcb_icccm_get_wm_transient_for(c->xcb, w), xcb_get_window_attributes(c->xcb, w)});
     }
     result.reserve(pending.size());
     for (Pending& p : pending) {
@@ -348,23 +315,18 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
         win.appWindow = normal && !win.toolWindow;
 
         auto* attr = xcb_get_window_attributes_reply(c->xcb, p.attributes, nullptr);
-        const std::optional<QRect> rect = collectRect(c->xcb, {p.geometry, p.origin, p.extents});
         // A window that closed during the scan is left out.
-        if (!attr || !rect) {
-            std::free(attr);
+        if (!attr)
             continue;
-        }
         // A minimised window is unmapped and marked hidden: not shown.
         win.visible = attr->map_state == XCB_MAP_STATE_VIEWABLE && !hidden;
         std::free(attr);
-        win.rect = *rect;
         result.push_back(std::move(win));
     }
     c->windows = result;
-    c->windowsRead = changes;
     c->listRead = listed;
     c->watch->catchUp();
-    return logical(std::move(result));
+    return result;
 }
 
 std::optional<QRect> X11Desktop::windowRect(WindowId window) {
@@ -373,21 +335,38 @@ std::optional<QRect> X11Desktop::windowRect(WindowId window) {
         return std::nullopt;
     const auto w = static_cast<xcb_window_t>(window);
     c->watch->catchUp();
-    if (c->rectWindow == w && c->rectRead == c->watch->windowChanges() && c->watch->watching(w))
+    // The followed window, moved with its frame as the server told: the docking tick asks for it
+    // at every move of it, and gets it without a round trip.
+    const bool followed = w == c->watch->followed();
+    if (followed) {
+        if (const std::optional<QRect> shifted = c->watch->followedRect())
+            return logical(*shifted);
+    } else if (c->rectWindow == w && c->rectRead == c->watch->windowChanges() && c->watch->watching(w)) {
         return logical(*c->rect);
-    // A scan since the last change measured every listed window the same way: the docking tick
-    // asks for the foreground window's rectangle right after the title search has scanned.
-    if (c->windowsRead == c->watch->windowChanges() && c->watch->watching(w)) {
-        for (const DesktopWindow& listed : c->windows)
-            if (listed.id == window)
-                return logical(listed.rect);
     }
     const std::uint64_t changes = c->watch->windowChanges();
+    const std::uint64_t reshapes = c->watch->followReshapes();
     c->watch->watch(w);
-    const std::optional<QRect> rect = collectRect(c->xcb, askRect(c->xcb, c->atoms, c->root, w));
+    const PendingRect asked = askRect(c->xcb, c->atoms, c->root, w);
+    // The frame read with it, at the same moment: its later moves shift the rectangle.
+    const xcb_window_t frame = followed ? c->watch->followedFrame() : 0;
+    std::optional<xcb_get_geometry_cookie_t> frameAsked;
+    if (frame)
+        frameAsked = xcb_get_geometry(c->xcb, frame);
+    const std::optional<QRect> rect = collectRect(c->xcb, asked);
+    std::optional<QRect> frameRect;
+    if (frameAsked) {
+        if (auto* g = xcb_get_geometry_reply(c->xcb, *frameAsked, nullptr)) {
+            frameRect = QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+            std::free(g);
+        }
+    }
+    // What was announced up to the replies is older than they are: read before noting them.
     c->watch->catchUp();
     if (!rect)
         return std::nullopt;
+    if (frameRect)
+        c->watch->measuredFollowed(*rect, *frameRect, reshapes);
     c->rectWindow = w;
     c->rect = rect;
     c->rectRead = changes;
@@ -488,7 +467,7 @@ std::uint64_t X11Desktop::changesAround(WindowId window) {
     if (!c)
         return 0;
     const auto w = static_cast<xcb_window_t>(window);
-    if (c->watch->followed() != w) {
+    if (c->watch->followed() != w || (w && !c->watch->followedFrame())) {
         // Heard from before its frame is looked up, so that a change made meanwhile counts.
         c->watch->watch(w);
         c->watch->follow(w, w ? frameOf(c->xcb, c->root, w) : 0);

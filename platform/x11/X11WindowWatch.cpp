@@ -40,7 +40,8 @@ void X11WindowWatch::catchUp() {
     // Said once: whoever hears it asks again, and catching up there must not announce it anew.
     if (!broken_ && xcb_connection_has_error(xcb_)) {
         broken_ = true;
-        ++windowChanges_, ++activeChanges_, ++followChanges_;
+        ++windowChanges_, ++activeChanges_;
+        aroundFollowed();
     }
     // Whoever hears of a change reads the desktop, which catches up again: what that finds is
     // read there and then, and is not announced from inside the announcement.
@@ -59,36 +60,71 @@ void X11WindowWatch::handle(const xcb_generic_event_t* event) {
     case XCB_PROPERTY_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (e->window == root_) {
-            if (e->atom == activeWindow_)
-                ++activeChanges_, ++followChanges_;
-            else if (e->atom == clientList_ || e->atom == clientListStacking_)
-                ++windowChanges_, ++followChanges_;
+            if (e->atom == activeWindow_) {
+                ++activeChanges_;
+                aroundFollowed();
+            } else if (e->atom == clientList_ || e->atom == clientListStacking_) {
+                ++windowChanges_;
+                aroundFollowed();
+            }
         } else if (std::find(windowProperties_.begin(), windowProperties_.end(), e->atom) !=
                    windowProperties_.end()) {
             // Others (user time, icons, ...) change often and are read by nobody here.
             ++windowChanges_;
             if (e->window == followed_)
-                ++followChanges_;
+                aroundFollowed();
         }
         break;
     }
     case XCB_CONFIGURE_NOTIFY:
-        moved(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
+        configured(*reinterpret_cast<const xcb_configure_notify_event_t*>(event));
         break;
     case XCB_GRAVITY_NOTIFY:
         moved(reinterpret_cast<const xcb_gravity_notify_event_t*>(event)->window);
         break;
+    case XCB_REPARENT_NOTIFY:
+        // The followed window in another frame: that frame is looked up when it is next asked
+        // about (X11Desktop::changesAround), and its moves are not the old one's.
+        if (reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == followed_) {
+            followedFrame_ = 0;
+            frameNow_.reset();
+            measured_.reset();
+        }
+        [[fallthrough]];
     case XCB_MAP_NOTIFY:
     case XCB_UNMAP_NOTIFY:
     case XCB_DESTROY_NOTIFY:
-    case XCB_REPARENT_NOTIFY:
     case XCB_CIRCULATE_NOTIFY:
         // A window came, went or was restacked: the active one and the lists may follow.
-        ++windowChanges_, ++followChanges_;
+        ++windowChanges_;
+        aroundFollowed();
         break;
     default:
         break;
     }
+}
+
+void X11WindowWatch::configured(const xcb_configure_notify_event_t& e) {
+    // What a window manager sends a client of its own accord (a synthetic event) tells of a move
+    // of the frame, which the server announces itself: to a follower it is no news.
+    if (e.response_type & 0x80) {
+        ++windowChanges_, ++placeChanges_;
+        return;
+    }
+    if (e.window != followedFrame_ || !followedFrame_) {
+        moved(e.window);
+        return;
+    }
+    // The frame is a child of the root: its place is in root coordinates. Moved and as large as
+    // before, it carries the window with it unchanged inside; anything else is measured again.
+    ++windowChanges_, ++placeChanges_;
+    const QRect now(e.x, e.y, e.width + 2 * e.border_width, e.height + 2 * e.border_width);
+    const bool shiftOnly = frameNow_ && frameNow_->size() == now.size();
+    frameNow_ = now;
+    if (shiftOnly)
+        ++followChanges_;
+    else
+        aroundFollowed();
 }
 
 void X11WindowWatch::moved(xcb_window_t window) {
@@ -96,13 +132,31 @@ void X11WindowWatch::moved(xcb_window_t window) {
     // children (frames) `window` is the frame; on a watched window, the window.
     ++windowChanges_, ++placeChanges_;
     if (window == followed_ || window == followedFrame_)
-        ++followChanges_;
+        aroundFollowed();
+}
+
+void X11WindowWatch::aroundFollowed() {
+    ++followChanges_, ++followReshapes_;
 }
 
 void X11WindowWatch::follow(xcb_window_t window, xcb_window_t frame) {
     followed_ = window;
     followedFrame_ = frame;
-    ++followChanges_;
+    frameNow_.reset();
+    measured_.reset();
+    aroundFollowed();
+}
+
+void X11WindowWatch::measuredFollowed(const QRect& outer, const QRect& frame, std::uint64_t reshapes) {
+    measured_ = Measured{outer, frame, reshapes};
+    frameNow_ = frame;
+}
+
+std::optional<QRect> X11WindowWatch::followedRect() const {
+    if (!measured_ || measured_->reshapes != followReshapes_ || !frameNow_ ||
+        frameNow_->size() != measured_->frame.size())
+        return std::nullopt;
+    return measured_->outer.translated(frameNow_->topLeft() - measured_->frame.topLeft());
 }
 
 void X11WindowWatch::watch(xcb_window_t window) {

@@ -3,11 +3,13 @@
 
 #include "EwmhAtoms.h"
 
+#include <QRect>
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -35,10 +37,23 @@ public:
     // The part of windowChanges that is not a place or size: a scan's list, titles and states.
     std::uint64_t listChanges() const { return windowChanges_ - placeChanges_; }
     std::uint64_t followChanges() const { return followChanges_; }
+    // The part of followChanges that is not a move of the followed window's frame alone: what
+    // changes the followed window's rectangle otherwise than by shifting it.
+    std::uint64_t followReshapes() const { return followReshapes_; }
     // Counts the changes of `window` and of `frame` (the root's child that holds it) as
     // followChanges from now on, in place of the window followed before.
     void follow(xcb_window_t window, xcb_window_t frame);
     xcb_window_t followed() const { return followed_; }
+    // The root's child that holds the followed window; 0 once that window has been reparented,
+    // until it is followed again.
+    xcb_window_t followedFrame() const { return followedFrame_; }
+    // Takes note of the followed window's outer rectangle and its frame's, read together when
+    // followReshapes stood at `reshapes` (root coordinates, device pixels).
+    void measuredFollowed(const QRect& outer, const QRect& frame, std::uint64_t reshapes);
+    // The followed window's outer rectangle without asking the server: the one last measured,
+    // shifted as far as its frame has moved since. Nothing when it was never measured, or when
+    // anything but a move of the frame alone has happened to it since.
+    std::optional<QRect> followedRect() const;
     // Called whenever catching up has moved a counter, also when a caller catches up.
     void onChange(std::function<void()> changed) { changed_ = std::move(changed); }
 
@@ -50,7 +65,9 @@ public:
 
 private:
     void handle(const xcb_generic_event_t* event);
+    void configured(const xcb_configure_notify_event_t& event);
     void moved(xcb_window_t window);
+    void aroundFollowed();
 
     xcb_connection_t* xcb_;
     xcb_window_t root_;
@@ -59,7 +76,16 @@ private:
     std::vector<xcb_atom_t> windowProperties_;
     std::unordered_set<xcb_window_t> watched_;
     std::uint64_t activeChanges_ = 0, windowChanges_ = 0, placeChanges_ = 0, followChanges_ = 0;
+    std::uint64_t followReshapes_ = 0;
     xcb_window_t followed_ = 0, followedFrame_ = 0;
+    // The followed window's frame where the server last announced it, and the rectangles
+    // measured last with the count of reshapes they were asked at.
+    std::optional<QRect> frameNow_;
+    struct Measured {
+        QRect outer, frame;
+        std::uint64_t reshapes;
+    };
+    std::optional<Measured> measured_;
     std::function<void()> changed_;
     // The connection broke: that is announced once, as the last change there is.
     bool broken_ = false;

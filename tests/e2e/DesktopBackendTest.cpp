@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -59,6 +60,11 @@ const platform::DesktopWindow* find(const std::vector<platform::DesktopWindow>& 
         if (w.id == id)
             return &w;
     return nullptr;
+}
+
+QString rectText(const std::optional<QRect>& r) {
+    return r ? QStringLiteral("%1,%2 %3x%4").arg(r->x()).arg(r->y()).arg(r->width()).arg(r->height())
+             : QStringLiteral("none");
 }
 
 platform::WindowId idOf(QWidget& w) {
@@ -134,9 +140,10 @@ TEST(X11Desktop, ReadsOtherProgramsWindowsAsTheBuddyNeedsThem) {
     for (const auto* w : {p, t, d, x})
         EXPECT_EQ(w->parent, 0u);
     // The outer rectangle holds the frame, as the window manager reports it.
-    EXPECT_EQ(p->rect, plain.frameGeometry());
-    EXPECT_LT(p->rect.top(), plain.geometry().top());
-    EXPECT_EQ(backend.windowRect(idOf(plain)), p->rect);
+    const std::optional<QRect> outer = backend.windowRect(idOf(plain));
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(*outer, plain.frameGeometry());
+    EXPECT_LT(outer->top(), plain.geometry().top());
 
     // Activation: the foreground window, raised above the other one (windows that the window
     // manager keeps above their group may still lie higher).
@@ -169,7 +176,6 @@ TEST(X11Desktop, ReadsOtherProgramsWindowsAsTheBuddyNeedsThem) {
     EXPECT_NEAR(moved.top(), 60, 30);
     const auto afterMove = backend.topLevelWindows();
     ASSERT_TRUE(find(afterMove, old));
-    EXPECT_EQ(find(afterMove, old)->rect, moved);
 
     // Changes are announced from the event loop, with nobody asking: a window moved.
     int heard = 0;
@@ -194,6 +200,26 @@ TEST(X11Desktop, ReadsOtherProgramsWindowsAsTheBuddyNeedsThem) {
     run("xdotool", {"windowmove", "--sync", QString::number(old), "120", "130"});
     EXPECT_TRUE(waitUntil([&] { return backend.changesAround(old) != around; }))
         << "the followed window moved";
+
+    // The followed window's rectangle, kept up to date from the news of its moves, is the one a
+    // desktop that follows nothing measures afresh: after moves, and after a new size.
+    platform::X11Desktop fresh;
+    ASSERT_TRUE(backend.windowRect(old));
+    struct Change {
+        const char* what;
+        QStringList args;
+    } changes[] = {{"a move", {"windowmove", "--sync", QString::number(old), "200", "150"}},
+                   {"another move", {"windowmove", "--sync", QString::number(old), "60", "240"}},
+                   {"a new size", {"windowsize", "--sync", QString::number(old), "330", "170"}},
+                   {"a move after it", {"windowmove", "--sync", QString::number(old), "90", "100"}}};
+    for (const Change& c : changes) {
+        const std::uint64_t was = backend.changesAround(old);
+        run("xdotool", c.args);
+        ASSERT_TRUE(waitUntil([&] { return backend.changesAround(old) != was; })) << c.what;
+        ASSERT_TRUE(waitUntil([&] { return backend.windowRect(old) == fresh.windowRect(old); }))
+            << c.what << ": followed " << qPrintable(rectText(backend.windowRect(old))) << ", measured "
+            << qPrintable(rectText(fresh.windowRect(old)));
+    }
 
     // The buddy's title scan through the real backend: the trigger title is listed, the palette,
     // the owned dialog and a minimised window are not.

@@ -54,7 +54,7 @@ TEST(Timer, TicksAtItsIntervalOnlyWhileEnabled) {
 }
 
 TEST(Timer, ParkedTimerAsksForNoTicksYetReadsAsBeforeAndUnparkedTicksInStepAgain) {
-    enum Op { Park, Unpark, Enable, Disable, Interval };
+    enum Op { Park, Unpark, WakeNow, Enable, Disable, Interval };
     struct Step {
         std::uint32_t at;
         Op op;
@@ -92,6 +92,17 @@ TEST(Timer, ParkedTimerAsksForNoTicksYetReadsAsBeforeAndUnparkedTicksInStepAgain
          {100}},
         {"new interval while parked", true, {{150, Park}, {300, Interval, 250}, {400, Unpark}}, {100, 550}},
         {"parks itself on its second tick", true, {{420, Unpark}}, {100, 200, 500, 600, 700}, 2},
+        {"woken: ticks at once, then an interval apart from there",
+         true,
+         {{150, Park}, {420, WakeNow}},
+         {100, 420, 520, 620, 720}},
+        {"woken while running: keeps its count", true, {{150, WakeNow}}, {100, 200, 300, 400, 500, 600, 700}},
+        {"woken while disabled: no tick", false, {{150, Park}, {420, WakeNow}}, {}},
+        {"woken, parks itself on that tick, woken again",
+         true,
+         {{150, Park}, {420, WakeNow}, {610, WakeNow}},
+         {100, 420, 610, 710},
+         2},
     };
     for (const Case& c : cases) {
         FakePlatform fakes;
@@ -112,6 +123,9 @@ TEST(Timer, ParkedTimerAsksForNoTicksYetReadsAsBeforeAndUnparkedTicksInStepAgain
                 break;
             case Unpark:
                 timer.setParked(false);
+                break;
+            case WakeNow:
+                timer.wakeNow();
                 break;
             case Enable:
             case Disable:

@@ -195,18 +195,18 @@ QRect logical(const QRect& device) {
     return QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio).toRect();
 }
 
-// This program's own windows: they tell this program of their changes themselves, and following
-// them here would wake it for each of its own moves.
-std::vector<xcb_window_t> othersOnly(std::vector<xcb_window_t> windows) {
+// Splits the listed windows into other programs' and this program's own. Our own tell this
+// program of their moves themselves, and following those here would wake it for each of them.
+std::pair<std::vector<xcb_window_t>, std::vector<xcb_window_t>>
+othersAndOwn(const std::vector<xcb_window_t>& windows) {
     const QWindowList own = QGuiApplication::allWindows();
-    windows.erase(std::remove_if(windows.begin(), windows.end(),
-                                 [&](xcb_window_t w) {
-                                     return std::any_of(own.begin(), own.end(), [w](const QWindow* o) {
-                                         return o->handle() && o->winId() == w;
-                                     });
-                                 }),
-                  windows.end());
-    return windows;
+    std::pair<std::vector<xcb_window_t>, std::vector<xcb_window_t>> split;
+    for (xcb_window_t w : windows) {
+        const bool ours = std::any_of(own.begin(), own.end(),
+                                      [w](const QWindow* o) { return o->handle() && o->winId() == w; });
+        (ours ? split.second : split.first).push_back(w);
+    }
+    return split;
 }
 
 // The root's child that holds `w` (its frame), or `w` itself; a round trip for each level.
@@ -251,14 +251,18 @@ std::vector<DesktopWindow> X11Desktop::topLevelWindows() {
             items32(c->xcb, askProperty(c->xcb, c->root, e._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW),
                     XCB_ATOM_WINDOW)) {
         windows.assign(stacking->rbegin(), stacking->rend());
+        c->watch->walkTree(false);
     } else if (auto list = items32(c->xcb, askProperty(c->xcb, c->root, e._NET_CLIENT_LIST, XCB_ATOM_WINDOW),
                                    XCB_ATOM_WINDOW)) {
         windows = std::move(*list);
+        c->watch->walkTree(false);
     } else {
+        c->watch->walkTree(true);
         windows = clientsInTree(c->xcb, c->root, e.WM_STATE);
     }
     // Heard from before anything of them is read, so that a change made meanwhile is not missed.
-    c->watch->watchOnly(othersOnly(windows));
+    const auto [others, own] = othersAndOwn(windows);
+    c->watch->watchOnly(others, own);
 
     // Every request of the scan goes out before the first reply is read: one round trip, not
     // one per property.

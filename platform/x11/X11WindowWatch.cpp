@@ -10,19 +10,27 @@ namespace platform {
 
 namespace {
 
-constexpr std::uint32_t RootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+constexpr std::uint32_t RootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+constexpr std::uint32_t TreeEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 constexpr std::uint32_t WindowEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+constexpr std::uint32_t FrameEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 
 } // namespace
 
 X11WindowWatch::X11WindowWatch(xcb_connection_t* xcb, xcb_window_t root, const EwmhAtoms& atoms)
     : xcb_(xcb), root_(root), activeWindow_(atoms._NET_ACTIVE_WINDOW), clientList_(atoms._NET_CLIENT_LIST),
       clientListStacking_(atoms._NET_CLIENT_LIST_STACKING),
-      windowProperties_{atoms._NET_WM_NAME,       atoms._NET_WM_STATE, atoms._NET_WM_WINDOW_TYPE,
-                        atoms._NET_FRAME_EXTENTS, XCB_ATOM_WM_NAME,    XCB_ATOM_WM_TRANSIENT_FOR} {
-    // The root announces the lists and the active window (its properties) and every window the
-    // window manager frames, moves, stacks, maps or unmaps (its children).
-    xcb_change_window_attributes(xcb_, root_, XCB_CW_EVENT_MASK, &RootEvents);
+      // WM_STATE: the window manager's word on a window it shows, minimises or lets go.
+      windowProperties_{atoms._NET_WM_NAME,
+                        atoms._NET_WM_STATE,
+                        atoms._NET_WM_WINDOW_TYPE,
+                        atoms._NET_FRAME_EXTENTS,
+                        XCB_ATOM_WM_NAME,
+                        XCB_ATOM_WM_TRANSIENT_FOR,
+                        atoms.WM_STATE} {
+    // The root announces the lists and the active window (its properties) and, until a list is
+    // found, every window the window manager frames, moves, stacks, maps or unmaps (its children).
+    select(root_, TreeEvents);
     notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(xcb_), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { catchUp(); });
     xcb_flush(xcb_);
@@ -86,6 +94,8 @@ void X11WindowWatch::handle(const xcb_generic_event_t* event) {
         // The followed window in another frame: that frame is looked up when it is next asked
         // about (X11Desktop::changesAround), and its moves are not the old one's.
         if (reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == followed_) {
+            if (followedFrame_ && followedFrame_ != followed_ && !watched_.count(followedFrame_))
+                select(followedFrame_, XCB_EVENT_MASK_NO_EVENT);
             followedFrame_ = 0;
             frameNow_.reset();
             measured_.reset();
@@ -139,9 +149,25 @@ void X11WindowWatch::aroundFollowed() {
     ++followChanges_, ++followReshapes_;
 }
 
+void X11WindowWatch::select(xcb_window_t window, std::uint32_t events) {
+    xcb_change_window_attributes(xcb_, window, XCB_CW_EVENT_MASK, &events);
+}
+
+void X11WindowWatch::walkTree(bool on) {
+    if (on == walkingTree_)
+        return;
+    walkingTree_ = on;
+    select(root_, on ? TreeEvents : RootEvents);
+}
+
 void X11WindowWatch::follow(xcb_window_t window, xcb_window_t frame) {
+    // The frame's own moves are what following it hears; a watched window keeps its events.
+    if (followedFrame_ && followedFrame_ != followed_ && !watched_.count(followedFrame_))
+        select(followedFrame_, XCB_EVENT_MASK_NO_EVENT);
     followed_ = window;
     followedFrame_ = frame;
+    if (frame && frame != window && !watched_.count(frame))
+        select(frame, FrameEvents);
     frameNow_.reset();
     measured_.reset();
     aroundFollowed();
@@ -162,22 +188,40 @@ std::optional<QRect> X11WindowWatch::followedRect() const {
 void X11WindowWatch::watch(xcb_window_t window) {
     if (!window || !watched_.insert(window).second)
         return;
-    xcb_change_window_attributes(xcb_, window, XCB_CW_EVENT_MASK, &WindowEvents);
+    select(window, WindowEvents);
 }
 
-void X11WindowWatch::watchOnly(const std::vector<xcb_window_t>& current) {
+void X11WindowWatch::watchOnly(const std::vector<xcb_window_t>& current,
+                               const std::vector<xcb_window_t>& own) {
     const std::unordered_set<xcb_window_t> keep(current.begin(), current.end());
+    const std::unordered_set<xcb_window_t> keepOwn(own.begin(), own.end());
+    // A window left is heard no more; the followed window's frame stays heard.
+    auto leave = [this](xcb_window_t w) {
+        select(w, w == followedFrame_ ? FrameEvents : std::uint32_t{XCB_EVENT_MASK_NO_EVENT});
+    };
     for (auto it = watched_.begin(); it != watched_.end();) {
         if (keep.count(*it)) {
             ++it;
             continue;
         }
-        constexpr std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
-        xcb_change_window_attributes(xcb_, *it, XCB_CW_EVENT_MASK, &none);
+        leave(*it);
         it = watched_.erase(it);
+    }
+    for (auto it = ownWatched_.begin(); it != ownWatched_.end();) {
+        if (keepOwn.count(*it)) {
+            ++it;
+            continue;
+        }
+        leave(*it);
+        it = ownWatched_.erase(it);
     }
     for (xcb_window_t w : current)
         watch(w);
+    // Our own windows' titles and states count like anyone's; their moves, which the toolkit
+    // already tells this program of, would wake it here a second time.
+    for (xcb_window_t w : own)
+        if (w && !watched_.count(w) && ownWatched_.insert(w).second)
+            select(w, XCB_EVENT_MASK_PROPERTY_CHANGE);
 }
 
 } // namespace platform

@@ -57,9 +57,16 @@ public:
     // Called whenever catching up has moved a counter, also when a caller catches up.
     void onChange(std::function<void()> changed) { changed_ = std::move(changed); }
 
+    // Whether the windows are found by walking the root's children (a window manager that keeps
+    // no list of them): then every child's coming, going and moving is heard from the root, as
+    // it is until this is first said. With a list, the root's properties tell what a scan
+    // needs, and the moves of every window on the desktop, our own among them, wake nobody.
+    void walkTree(bool on);
+
     // Follows a window's own changes from now on; windows that are not in `current` any more
     // are left. Send this before reading the window, so that a change made meanwhile is heard.
-    void watchOnly(const std::vector<xcb_window_t>& current);
+    // Our own windows (`own`) are heard only for their titles and states.
+    void watchOnly(const std::vector<xcb_window_t>& current, const std::vector<xcb_window_t>& own);
     void watch(xcb_window_t window);
     bool watching(xcb_window_t window) const { return watched_.count(window) != 0; }
 
@@ -68,13 +75,14 @@ private:
     void configured(const xcb_configure_notify_event_t& event);
     void moved(xcb_window_t window);
     void aroundFollowed();
+    void select(xcb_window_t window, std::uint32_t events);
 
     xcb_connection_t* xcb_;
     xcb_window_t root_;
     xcb_atom_t activeWindow_, clientList_, clientListStacking_;
     // The properties of a window that a scan reads.
     std::vector<xcb_atom_t> windowProperties_;
-    std::unordered_set<xcb_window_t> watched_;
+    std::unordered_set<xcb_window_t> watched_, ownWatched_;
     std::uint64_t activeChanges_ = 0, windowChanges_ = 0, placeChanges_ = 0, followChanges_ = 0;
     std::uint64_t followReshapes_ = 0;
     xcb_window_t followed_ = 0, followedFrame_ = 0;
@@ -90,6 +98,7 @@ private:
     // The connection broke: that is announced once, as the last change there is.
     bool broken_ = false;
     bool announcing_ = false;
+    bool walkingTree_ = true;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

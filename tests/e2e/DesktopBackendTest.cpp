@@ -193,9 +193,12 @@ TEST(X11Desktop, ReadsOtherProgramsWindowsAsTheBuddyNeedsThem) {
     // move is.
     const platform::WindowId other = pair[1];
     const std::uint64_t around = backend.changesAround(old);
-    const std::uint64_t everything = backend.changes();
     run("xdotool", {"windowmove", "--sync", QString::number(other), "300", "320"});
-    ASSERT_TRUE(waitUntil([&] { return backend.changes() != everything; })) << "the other window's move";
+    // Measured in a round trip: whatever the server announced of that move came before the reply.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto moved = backend.windowRect(other);
+        return moved && std::abs(moved->left() - 300) <= 10;
+    })) << "the other window's move";
     EXPECT_EQ(backend.changesAround(old), around) << "another window moved";
     run("xdotool", {"windowmove", "--sync", QString::number(old), "120", "130"});
     EXPECT_TRUE(waitUntil([&] { return backend.changesAround(old) != around; }))

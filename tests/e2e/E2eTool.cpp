@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,26 +95,37 @@ int selectionOwner(const char* name) {
 // `depth` levels (a window manager's frame holds the client, in KWin's inside a wrapper), and
 // its place on the screen.
 bool findShown(xcb_connection_t* c, xcb_window_t root, const std::string& title, int w, int h, int& x, int& y,
-               int depth = 3) {
+               int depth = 3, xcb_window_t* found = nullptr) {
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
     if (!tree)
         return false;
-    bool found = false;
     const xcb_window_t* children = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-        xcb_get_property_reply_t* name = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-            nullptr);
-        const bool named = name && std::string(static_cast<const char*>(xcb_get_property_value(name)),
-                                               xcb_get_property_value_length(name)) == title;
+    const int count = xcb_query_tree_children_length(tree);
+    // Every child's name and state asked at once: one round trip a level, so that a look takes
+    // little time also on a busy machine, and a window that moves fast is seen at most places.
+    std::vector<xcb_get_property_cookie_t> names;
+    std::vector<xcb_get_window_attributes_cookie_t> states;
+    for (int i = 0; i < count; ++i) {
+        names.push_back(
+            xcb_get_property(c, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256));
+        states.push_back(xcb_get_window_attributes(c, children[i]));
+    }
+    std::vector<bool> named(count), shown(count);
+    for (int i = 0; i < count; ++i) {
+        xcb_get_property_reply_t* name = xcb_get_property_reply(c, names[i], nullptr);
+        named[i] = name && std::string(static_cast<const char*>(xcb_get_property_value(name)),
+                                       xcb_get_property_value_length(name)) == title;
         std::free(name);
         xcb_get_window_attributes_reply_t* attributes =
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
-        const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            xcb_get_window_attributes_reply(c, states[i], nullptr);
+        shown[i] = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(attributes);
-        if (!shown)
+    }
+    bool hit = false;
+    for (int i = 0; i < count && !hit; ++i) {
+        if (!shown[i])
             continue;
-        if (named) {
+        if (named[i]) {
             xcb_get_geometry_reply_t* g =
                 xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr);
             xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
@@ -121,16 +133,34 @@ bool findShown(xcb_connection_t* c, xcb_window_t root, const std::string& title,
             if (g && t && g->width == w && g->height == h) {
                 x = t->dst_x;
                 y = t->dst_y;
-                found = true;
+                hit = true;
+                if (found)
+                    *found = children[i];
             }
             std::free(g);
             std::free(t);
         } else if (depth > 1) {
-            found = findShown(c, children[i], title, w, h, x, y, depth - 1);
+            hit = findShown(c, children[i], title, w, h, x, y, depth - 1, found);
         }
     }
     std::free(tree);
-    return found;
+    return hit;
+}
+
+// Where a window found before is now, in one round trip; false once it is not shown any more.
+bool placeOf(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, int& x, int& y) {
+    const auto state = xcb_get_window_attributes(c, window);
+    const auto at = xcb_translate_coordinates(c, window, root, 0, 0);
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(c, state, nullptr);
+    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(c, at, nullptr);
+    const bool shown = attributes && t && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    if (shown) {
+        x = t->dst_x;
+        y = t->dst_y;
+    }
+    std::free(attributes);
+    std::free(t);
+    return shown;
 }
 
 int watchPlaces(const std::string& title, int w, int h, double seconds) {
@@ -144,9 +174,16 @@ int watchPlaces(const std::string& title, int w, int h, double seconds) {
     clock.start();
     int lastX = 0, lastY = 0;
     bool seen = false;
+    xcb_window_t window = 0;
     while (clock.elapsed() < seconds * 1000) {
         int x = 0, y = 0;
-        if (findShown(c, root, title, w, h, x, y) && (!seen || x != lastX || y != lastY)) {
+        // Found once, the window is looked at alone; searched for again when it is not shown.
+        bool shown = window && placeOf(c, root, window, x, y);
+        if (!shown) {
+            window = 0;
+            shown = findShown(c, root, title, w, h, x, y, 3, &window);
+        }
+        if (shown && (!seen || x != lastX || y != lastY)) {
             std::printf("%d,%d\n", x, y);
             std::fflush(stdout);
             lastX = x;

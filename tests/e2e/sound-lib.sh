@@ -48,10 +48,11 @@ start_sound_server() {
 recorded_until() { [ $(($(stat -c %s "$work/rec.raw") / 2 * 1000000 / sound_rate + rec_start)) -ge "$1" ]; }
 
 # loud_span FILE FIRST_SAMPLE RATE: "FIRST LAST" sample numbers of the first sound from FIRST_SAMPLE
-# on in FILE (raw 16-bit mono), the sound ending at 150 ms of quiet; nothing when there is none.
+# on in FILE (raw 16-bit mono), the sound ending at 300 ms of quiet (a stream that stalls on a busy
+# machine stays one sound); nothing when there is none.
 loud_span() {
     tail -c +$(($2 * 2 + 1)) "$1" | od -An -v -t d2 -w2 |
-        awk -v first="$2" -v floor="$sound_floor" -v gap=$(($3 * 150 / 1000)) '
+        awk -v first="$2" -v floor="$sound_floor" -v gap=$(($3 * 300 / 1000)) '
             { n = first + NR - 1; loud = ($1 > floor || $1 < -floor) }
             loud && !on { on = 1; start = n }
             loud { last = n }

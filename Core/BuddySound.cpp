@@ -5,6 +5,9 @@
 #include "platform/NativePath.h"
 #include "platform/Sound.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace mallowkin::MdlMain {
@@ -26,11 +29,25 @@ QString trimBlanks(const QString& text) {
 // The sound device of a wave file: `name` in the buddy's Sounds folder when `folder` is "None",
 // else the file `name` in `folder`.
 std::string soundDevice(const QString& name, const QString& folder) {
-    const QString path =
-        folder == QLatin1String("None")
-            ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
-            : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
+    const QString path = folder == QLatin1String("None")
+                             ? inFolder(QStringLiteral("\\Buddies\\Sounds\\") + name + QStringLiteral(".wav"))
+                             : QString::fromStdString(platform::nativePath((folder + name).toStdString()));
     return "\"" + trimBlanks(path).toStdString() + "\"";
+}
+
+// With MALLOWKIN_SOUND_CUES naming a file, each sound asked for adds a line "NAME NANOSECONDS" to
+// it, the real-time clock at that moment, so that a measurement can set the moment a sound is heard
+// against the moment it was asked for. Off (and no cost beyond one look) when unset.
+void noteCue(const QString& name) {
+    static const char* const cues = std::getenv("MALLOWKIN_SOUND_CUES");
+    if (!cues || !*cues)
+        return;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    if (FILE* out = std::fopen(cues, "a")) {
+        std::fprintf(out, "%s %lld\n", name.toUtf8().constData(),
+                     static_cast<long long>(std::chrono::nanoseconds(now).count()));
+        std::fclose(out);
+    }
 }
 
 } // namespace
@@ -39,12 +56,13 @@ void PlaySound(const QString& name, const QString& folder) {
     reportingErrors(QStringLiteral("Play Sound"), [&] {
         if (!SoundOn)
             return;
+        noteCue(name);
         const std::string device = soundDevice(name, folder);
         platform::Sound& sound = platform::Sound::get();
         sound.sendString("close " + device);
         sound.sendString("open " + device);
         sound.sendString("play " + device);
-        WaitMs(200);
+        WaitMs(SoundWaitMs);
     });
 }
 
@@ -56,7 +74,7 @@ void StopSound(const QString& name, const QString& folder) {
         platform::Sound& sound = platform::Sound::get();
         sound.sendString("stop " + device);
         sound.sendString("close " + device);
-        WaitMs(200);
+        WaitMs(SoundWaitMs);
     });
 }
 

@@ -20,6 +20,9 @@ inline const QString StandingRestFrame = QStringLiteral("\\Buddies\\Images\\Norm
 
 inline const QString CRLF = QStringLiteral("\r\n");
 
+// How long PlaySound and StopSound wait, events processed, once the sound has been sent.
+inline constexpr std::int32_t SoundWaitMs = 200;
+
 // The stored module, when it was not the default one and failed at start-up: once the report is
 // on disk, the default buddy is stored for the next start, and the report names the module.
 // The module file itself stays. Empty otherwise.

@@ -75,11 +75,13 @@ Read readInput(int input, int timeoutMs, Lines& lines) {
 
 } // namespace
 
-void runPlayer(int input, platform::SdlSound& sound) {
+void runPlayer(int input, platform::SdlSound& sound, WhenQuiet whenQuiet) {
     Lines lines(sound);
     bool reading = true;
     for (;;) {
-        const int wait = msUntil(sound.idleDeadline());
+        // A staying player with nothing held waits for its next command alone.
+        const bool resting = whenQuiet == WhenQuiet::Stay && !sound.audioOpen();
+        const int wait = resting ? -1 : msUntil(sound.idleDeadline());
         if (reading) {
             const Read read = readInput(input, wait, lines);
             if (read == Read::End)
@@ -90,7 +92,7 @@ void runPlayer(int input, platform::SdlSound& sound) {
             ::poll(nullptr, 0, wait);
             continue;
         }
-        if (!sound.releaseWhenQuiet())
+        if (!sound.releaseWhenQuiet() || whenQuiet == WhenQuiet::Stay)
             continue;
         if (!reading)
             return;

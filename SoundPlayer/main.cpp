@@ -14,12 +14,14 @@
 
 namespace {
 const char* const Usage =
-    "Usage: SoundPlayer [--idle-ms MS] [--debug]\n"
+    "Usage: SoundPlayer [--idle-ms MS] [--stay] [--debug]\n"
     "Plays the sounds of Mallowkin and Bramblet, which start it: reads media commands from its\n"
     "standard input, one per line (open, play, stop or close, then a file path in double quotes),\n"
     "and ends when its input ends or once nothing has played for MS milliseconds (5000).\n"
     "\n"
     "  --idle-ms MS  the quiet time after which it ends\n"
+    "  --stay        after the quiet time, let go of the sound device and wait for the next\n"
+    "                command instead of ending\n"
     "  --debug       say once on standard error why sounds are off, when they are\n"
     "  --help        show this text\n"
     "  --version     show the version\n";
@@ -36,9 +38,14 @@ int main(int argc, char** argv) {
         return *answered;
     int idleMs = 5000;
     bool debugging = false;
+    auto whenQuiet = player::WhenQuiet::Leave;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--debug") == 0) {
             debugging = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--stay") == 0) {
+            whenQuiet = player::WhenQuiet::Stay;
             continue;
         }
         if (std::strcmp(argv[i], "--idle-ms") != 0)
@@ -62,6 +69,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Sounds: off (no sound device: %s)\n",
                          why.empty() ? "none found" : why.c_str());
         });
-    player::runPlayer(STDIN_FILENO, sound);
+    sound.keepLibraryWhenQuiet(whenQuiet == player::WhenQuiet::Stay);
+    // Started because a sound is coming: the library and the device are taken while the first
+    // command is on its way, not after it has come.
+    sound.prepare();
+    player::runPlayer(STDIN_FILENO, sound, whenQuiet);
     return 0;
 }

@@ -32,7 +32,10 @@ void installRealPlatform() {
     Dialogs::install(std::make_unique<QtDialogs>());
     StartupList::install(std::make_unique<XdgStartupList>());
     Shell::install(std::make_unique<QtShell>());
-    Sound::install(std::make_unique<PlayerSound>(inProgramFolder("SoundPlayer")));
+    // The player stays once started, its device let go after a quiet time: a sound after a long
+    // quiet then needs neither a new process nor a new loading of the sound library.
+    Sound::install(
+        std::make_unique<PlayerSound>(inProgramFolder("SoundPlayer"), std::vector<std::string>{"--stay"}));
     Desktop::install(std::make_unique<X11Desktop>());
     TrayIcon::install(std::make_unique<QtTrayIcon>());
     KeyboardIndicators::install(std::make_unique<XkbKeyboardIndicators>());

@@ -21,6 +21,10 @@ public:
     // Whether the program is being debugged: the sound system may then say once on standard
     // error why sounds are off. Quiet otherwise.
     virtual void setDebugging(bool debugging) { (void)debugging; }
+    // A sound is likely soon: get ready to play it (the sound system started and its device
+    // taken) without playing anything, so that it starts on time. A no-op where there is nothing
+    // to get ready.
+    virtual void prepare() {}
 };
 
 // A command string split into its verb and its device (the path between the quotes).

@@ -8,8 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +37,37 @@ struct Channel {
         return ::send(buddy, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     }
 };
+
+// Whether `done` held within 15 s, looked at every 10 ms.
+bool waitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// What another thread may look at while the player runs: the sound library's audio thread (there
+// while the device is held), and the library itself, in this process.
+bool audioThreadRuns() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0)
+            return true;
+    }
+    return false;
+}
+bool mixerMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libSDL2_mixer") != std::string::npos)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -66,4 +102,31 @@ TEST(PlayerLoop, LeavesOnceQuietAndTheWriterLearnsOfIt) {
     errno = 0;
     EXPECT_LT(channel.write("play " + a + "\n"), 0) << "a command after the end is not lost silently";
     EXPECT_EQ(errno, EPIPE);
+}
+
+TEST(PlayerLoop, AStayingPlayerLetsGoOfTheDeviceOnceQuietAndPlaysTheNextCommand) {
+    TempFolder dir;
+    dir.write("a.wav", wav(50));
+    dir.write("b.wav", wav(3000));
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::SdlSound sound(100);
+    sound.keepLibraryWhenQuiet(true);
+    Channel channel;
+    const std::string a = "\"" + dir.file("a.wav") + "\"", b = "\"" + dir.file("b.wav") + "\"";
+    EXPECT_GT(channel.write("open " + a + "\nplay " + a + "\n"), 0);
+    bool released = false, libraryKept = false, retaken = false;
+    // The writer: once the player has let go of the device, the next sound; then the end.
+    std::thread writer([&] {
+        released = waitFor(audioThreadRuns) && waitFor([] { return !audioThreadRuns(); });
+        libraryKept = mixerMapped();
+        EXPECT_GT(channel.write("open " + b + "\nplay " + b + "\n"), 0) << "the input stays open";
+        retaken = waitFor(audioThreadRuns);
+        ::shutdown(channel.buddy, SHUT_WR);
+    });
+    player::runPlayer(channel.player, sound, player::WhenQuiet::Stay); // ends with its input only
+    writer.join();
+    EXPECT_TRUE(released) << "the device is let go once quiet";
+    EXPECT_TRUE(libraryKept) << "the next sound needs no new loading";
+    EXPECT_TRUE(retaken);
+    EXPECT_TRUE(sound.isPlaying(dir.file("b.wav")));
 }

@@ -74,6 +74,10 @@ int PlayerSound::sendString(std::string_view command) {
     return mci::Ok;
 }
 
+void PlayerSound::prepare() {
+    send(std::string(), true);
+}
+
 void PlayerSound::send(const std::string& line, bool start) {
     reapEnded();
     // A player found ending on the way gets one successor.

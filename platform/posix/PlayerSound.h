@@ -35,6 +35,8 @@ public:
     int sendString(std::string_view command) override;
     // Players started from now on are told to say why sounds are off (--debug).
     void setDebugging(bool debugging) override { debugging_ = debugging; }
+    // Starts a player, told the open devices, when none is running.
+    void prepare() override;
 
     // The process id of the player commands go to, 0 before the first one; for tests.
     long playerId() const { return player_; }

@@ -32,7 +32,8 @@ bool SdlSound::ensureAudio() {
         // Same driver, same request: the device comes back in the format it had.
         audio_ = Audio::Missing;
         quietAlsaErrors();
-        library_ = std::make_unique<SdlLibrary>();
+        if (!library_)
+            library_ = std::make_unique<SdlLibrary>();
         const SdlApi* sdl = library_->api();
         std::string why = library_->error();
         if (sdl && sdl->InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -58,7 +59,12 @@ bool SdlSound::ensureAudio() {
     return audio_ == Audio::Open;
 }
 
-void SdlSound::releaseAudio() {
+void SdlSound::prepare() {
+    idleDeadline_ = std::chrono::steady_clock::now() + idleClose_;
+    ensureAudio();
+}
+
+void SdlSound::releaseAudio(bool keepLibrary) {
     const SdlApi* sdl = library_->api();
     for (auto& [path, device] : devices_) {
         if (device.chunk)
@@ -72,7 +78,8 @@ void SdlSound::releaseAudio() {
     sdl->CloseAudio();
     sdl->Quit();
     sdl->QuitSubSystem(SDL_INIT_AUDIO);
-    library_.reset();
+    if (!keepLibrary)
+        library_.reset();
 }
 
 int SdlSound::sendString(std::string_view command) {
@@ -143,7 +150,7 @@ bool SdlSound::releaseWhenQuiet() {
         idleDeadline_ = std::chrono::steady_clock::now() + idleClose_;
         return false;
     }
-    releaseAudio();
+    releaseAudio(keepLibrary_);
     audio_ = Audio::Idle;
     return true;
 }

@@ -37,6 +37,13 @@ public:
     // returns true (also when none of them is held). While a sound still plays, it moves the
     // deadline on by the idle time and returns false.
     bool releaseWhenQuiet();
+    // An owner that stays after a quiet time keeps the library loaded through it (it weighs
+    // megabytes, but loading it again costs the next sound tens of milliseconds); the device and
+    // the decoded sounds still go.
+    void keepLibraryWhenQuiet(bool keep) { keepLibrary_ = keep; }
+    // Takes the library and the audio device now, before any command, so that the first sound
+    // finds them ready; the idle time starts from here.
+    void prepare();
 
     // Called when a try to take the audio device finds none (none at all, or the library is
     // missing), with the sound system's reason. Every command is a quiet no-op after that, so
@@ -59,7 +66,7 @@ private:
         int channel = -1;
     };
     bool ensureAudio();
-    void releaseAudio();
+    void releaseAudio(bool keepLibrary = false);
     bool decode(const std::string& path, Device& device);
     int open(const std::string& path);
     int play(const std::string& path, Device& device);
@@ -69,6 +76,7 @@ private:
     std::chrono::milliseconds idleClose_;
     TimePoint idleDeadline_;
     std::unique_ptr<SdlLibrary> library_;
+    bool keepLibrary_ = false;
     std::function<void(const std::string&)> audioMissing_;
 
     // Idle: was open and was let go for quiet; the next "open" or "play" takes it again.

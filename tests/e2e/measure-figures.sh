@@ -215,6 +215,17 @@ if command -v xpenguins >/dev/null; then
 fi
 [ "$failed" -eq 0 ] || echo "A docked run FAILED: its figures are left out below." >&2
 
+# Mallowkin's sounds on a real sound server, measured by measure-sound.sh (which leaves
+# SDL_AUDIODRIVER unset for its own runs): the delay from cue to sound and the end after SIGTERM.
+echo
+if SOUND_FIGURES="$work/sound" bash "$(dirname "$0")/measure-sound.sh" "$dist" 3 >"$work/sound.log" 2>&1; then
+    grep -E '^(Sounds|  (greeting|goodbye))' "$work/sound.log" || true
+else
+    echo "No sound figures (measure-sound.sh failed; it needs pulseaudio and pulseaudio-utils):" >&2
+    grep -v '^  pulseaudio: W' "$work/sound.log" | tail -n 5 >&2
+fi
+sound() { awk -v n="$1" '$1 == n { print $2 }' "$work/sound" 2>/dev/null; }
+
 # The goals: a figure against a limit, or against a multiple of another program's figure.
 value() { cat "$work/$1" 2>/dev/null || echo ""; }
 goal() { # TEXT FIGURE UNIT LIMIT [REFERENCE FACTOR]: FIGURE <= LIMIT, or <= FACTOR x REFERENCE
@@ -254,6 +265,11 @@ goal "Bramblet wake-ups a second" "$(value bramblet.wakeups)" "" 4
 goal "Bramblet resident memory" "$(mb bramblet.rss)" " MB" 28
 goal "Bramblet private memory" "$(mb bramblet.private)" " MB" 3.5
 goal "Bramblet start to first frame, against minimal Qt window" "$(value bramblet.start)" " ms" "" "$(value minimal.start)" 1.15
+goal "Mallowkin greeting at start, cue to sound (median)" "$(sound greeting)" " ms" 150
+for mode in warm quiet gone; do
+    goal "Mallowkin goodbye, player $mode, cue to sound (median)" "$(sound cue_$mode)" " ms" 150
+    goal "Mallowkin goodbye, player $mode, SIGTERM to end (median)" "$(sound end_$mode)" " ms" "$(sound limit)"
+done
 echo "(floor: the minimal Qt window's RSS $(mb minimal.rss) MB, private $(mb minimal.private) MB)"
 echo "(wake-ups: xpenguins $(value xpenguins.wakeups)/s, xteddy $(value xteddy.wakeups)/s, the minimal Qt window $(value minimal.wakeups)/s)"
 exit "$failed"

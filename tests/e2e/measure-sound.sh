@@ -1,94 +1,57 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# How soon Mallowkin's goodbye sound starts after SIGTERM and how soon the program has ended, on
-# a real sound server: a private PulseAudio with a null sink, its monitor recorded with parec.
-# Once with the sound player still there from the greeting ("warm"), once after it has gone
-# after its quiet time ("cold"), ROUNDS times each. The goals: the sound starts within 150 ms of
-# its cue, and the program ends within the buddy's ShutDownTime + 300 ms. Not a test: it prints
-# figures, and is run by hand (CI does not run it; it needs pulseaudio and pulseaudio-utils).
-# Runs inside desktop-session.sh:
+# How soon Mallowkin's sounds start after they are asked for, and how soon the program ends after
+# SIGTERM, on a real sound server: a private PulseAudio with a null sink, its monitor recorded with
+# parec (tests/e2e/sound-lib.sh). Mallowkin notes the moment it asks for each sound
+# (MALLOWKIN_SOUND_CUES); the recording tells when it was heard. Each round starts Mallowkin afresh
+# (its greeting), then ends it with its sound player warm from the greeting, after the player's
+# quiet time, and with the player killed. The goals: a sound starts within 150 ms of its cue, and
+# the program ends within the buddy's ShutDownTime + 300 ms of the signal. Not a test: it prints
+# figures, and is run by hand (it needs pulseaudio and pulseaudio-utils). Runs inside
+# desktop-session.sh:
 #   tests/e2e/desktop-session.sh bash tests/e2e/measure-sound.sh DIST_DIR [ROUNDS]
-# DIST_DIR is a staged program folder with the default buddy.
+# DIST_DIR is a staged program folder with the default buddy. With SOUND_FIGURES=FILE the medians
+# are also written to FILE as "NAME VALUE" lines, for measure-figures.sh.
 set -euo pipefail
 dist=$(cd "$1" && pwd)
-rounds=${2:-2}
-rate=8000
+rounds=${2:-3}
 
 source "$(dirname "$0")/e2e-lib.sh"
+source "$(dirname "$0")/sound-lib.sh"
 
 local_time 12 30
-unset SDL_AUDIODRIVER QT_QPA_PLATFORM
-command -v pulseaudio >/dev/null && command -v parec >/dev/null ||
-    { echo "measure-sound: needs pulseaudio and parec (pulseaudio-utils)" >&2; exit 2; }
+unset QT_QPA_PLATFORM
+start_sound_server
+shutdown_ms=$(ini_value "$dist/Buddies/Ravenelle.ini" Misc ShutDownTime | tr -d '\r')
+limit=$((shutdown_ms + 300))
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# A sound server of the run's own, with nothing but a null sink; its clients find it here.
-mkdir -p "$work/pulse"
-HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-    --use-pid-file=no --load="module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
-    --load="module-null-sink sink_name=measure" >"$work/pulseaudio.log" 2>&1 &
-pids+=($!)
-export PULSE_SERVER="unix:$work/pulse/native"
-wait_for 100 pactl info || fail "the sound server did not start"
-
-# The sink's monitor, recorded from now on: sample N was played at about $recorded + N / rate.
-parec -d measure.monitor --raw --format=s16le --rate=$rate --channels=1 --latency-msec=5 >"$work/rec.raw" &
-pids+=($!)
-wait_for 100 test -s "$work/rec.raw" || fail "nothing recorded from the sink's monitor"
-recorded=$(now_ms)
-
-# sound_after MS: milliseconds from MS to the first sound recorded after it; nothing when none.
-sound_after() {
-    local from=$((($1 - recorded) * rate / 1000))
-    od -An -v -t d2 -w2 "$work/rec.raw" | awk -v from="$from" -v rate="$rate" -v at="$1" -v rec="$recorded" '
-        NR > from && ($1 > 300 || $1 < -300) && !found { found = 1; printf "%d\n", rec + (NR - 1) * 1000 / rate - at }'
+ms() { [ -n "$1" ] && [ -n "$2" ] && echo $((($2 - $1) / 1000)) || echo ""; }
+verdict() { [ -n "$1" ] && [ "$1" -le "$2" ] && echo PASS || echo "FALL SHORT"; }
+row() { # WHAT CUE_TO_SOUND SIGNAL_TO_SOUND SIGNAL_TO_END
+    printf '  %-34s cue->sound %5s ms %-10s' "$1" "${2:-none}" "$(verdict "$2" 150)"
+    [ $# -gt 2 ] && printf '  signal->sound %5s ms  signal->end %5s ms %s' "${3:-none}" "$4" "$(verdict "$4" "$limit")"
+    printf '\n'
 }
-player_running() { pgrep -P "$1" -x SoundPlayer >/dev/null; }
-not_player_running() { ! player_running "$1"; }
 
-prog="$work/prog"
-mkdir -p "$prog/Buddies"
-find "$dist" -maxdepth 1 -type f -exec cp -p {} "$prog/" \;
-cp "$dist/Buddies/Ravenelle.exe" "$dist/Buddies/Ravenelle.ini" "$prog/Buddies/"
-cp -R "$dist/Images" "$dist/Sounds" "$prog/"
-shutdown_ms=$(ini_value "$prog/Buddies/Ravenelle.ini" Misc ShutDownTime | tr -d '\r')
-
-echo "Goodbye sound on SIGTERM (ShutDownTime $shutdown_ms ms), PulseAudio null sink:"
+echo "Sounds on a PulseAudio null sink (goals: cue->sound <= 150 ms, signal->end <= $limit ms," \
+    "ShutDownTime $shutdown_ms ms):"
+: >"$work/figures"
 for ((round = 1; round <= rounds; round++)); do
-    for player in warm cold; do
-        rm -rf "$work/config"
-        mkdir -p "$work/config/Mallowkin"
-        printf '[Misc]\nFlyin=False\n' >"$work/config/Mallowkin/Mallowkin.ini"
-        started=$(now_ms)
-        XDG_CONFIG_HOME="$work/config" "$prog/Mallowkin" >>"$work/mallowkin.log" 2>&1 &
-        pid=$!
-        wait_for 150 buddy_of "$pid" || fail "no buddy window"
-        # The greeting: heard, and then either a moment (the player is there) or the player's
-        # quiet time and its end.
-        greeting=""
-        for _ in $(seq 100); do
-            greeting=$(sound_after "$started")
-            [ -n "$greeting" ] && break
-            sleep 0.1
-        done
-        [ -n "$greeting" ] || fail "the greeting was not heard"
-        if [ "$player" = warm ]; then
-            sleep 2
-            player_running "$pid" || fail "the player had gone 2 s after the greeting"
-        else
-            wait_for 150 not_player_running "$pid" || fail "the player did not leave after its quiet time"
-            sleep 1
-        fi
-        signalled=$(now_ms)
-        kill -TERM "$pid"
-        wait_for 200 not_running "$pid" || fail "Mallowkin did not end within 20 s of SIGTERM"
-        ended=$(now_ms)
-        wait "$pid" 2>/dev/null || true
-        sleep 0.5
-        cue=$(sound_after "$signalled")
-        awk -v p="$player" -v c="${cue:-}" -v e="$((ended - signalled))" -v lim="$((shutdown_ms + 300))" 'BEGIN {
-            printf "  player %-4s  sound %5s ms after the signal (goal <= 150)  %-10s  ended after %5d ms (goal <= %d)  %s\n",
-                p, c == "" ? "none" : c, c != "" && c <= 150 ? "PASS" : "FALL SHORT", e, lim, e <= lim ? "PASS" : "FALL SHORT" }'
+    for mode in warm quiet gone; do
+        goodbye_run "$dist" "$mode"
+        greeting=$(ms "$greet_cue" "$greet_on")
+        delay=$(ms "$cue" "$on") heard=$(ms "$signalled" "$on") end=$(ms "$signalled" "$ended")
+        row "greeting at start" "$greeting"
+        row "goodbye, player $mode" "$delay" "$heard" "$end"
+        echo "greeting $greeting" >>"$work/figures"
+        echo "cue_$mode ${delay:-99999}" >>"$work/figures"
+        echo "end_$mode $end" >>"$work/figures"
     done
 done
+if [ -n "${SOUND_FIGURES:-}" ]; then
+    for name in greeting cue_warm cue_quiet cue_gone end_warm end_quiet end_gone; do
+        echo "$name $(awk -v n="$name" '$1 == n { print $2 }' "$work/figures" | sort -n |
+            awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')"
+    done >"$SOUND_FIGURES"
+    echo "limit $limit" >>"$SOUND_FIGURES"
+fi

@@ -91,15 +91,6 @@ void beginStartup(const QString& commandLine) {
     platform::Sound::get().setDebugging(DebugMode);
     if (commandLine.contains(QLatin1String("remove")))
         RemoveBuddyFiles();
-    // The greeting comes once the buddy is unpacked and shown: the sound system starts meanwhile,
-    // unless sound is off. (A look only: the setting is read, and judged, with the others.)
-    bool soundOn = true;
-    try {
-        soundOn = CBool(setting("Sound", "Use", "True"));
-    } catch (const platform::VbError&) {
-    }
-    if (soundOn)
-        platform::Sound::get().prepare();
 }
 
 // The rest of start-up, with the buddy unpacked and its description read: settings, window,

@@ -32,10 +32,8 @@ void installRealPlatform() {
     Dialogs::install(std::make_unique<QtDialogs>());
     StartupList::install(std::make_unique<XdgStartupList>());
     Shell::install(std::make_unique<QtShell>());
-    // The player stays once started, its device let go after a quiet time: a sound after a long
-    // quiet then needs neither a new process nor a new loading of the sound library.
-    Sound::install(
-        std::make_unique<PlayerSound>(inProgramFolder("SoundPlayer"), std::vector<std::string>{"--stay"}));
+    // The player leaves after its quiet time: an idle buddy holds no sound library, in no process.
+    Sound::install(std::make_unique<PlayerSound>(inProgramFolder("SoundPlayer")));
     Desktop::install(std::make_unique<X11Desktop>());
     TrayIcon::install(std::make_unique<QtTrayIcon>());
     KeyboardIndicators::install(std::make_unique<XkbKeyboardIndicators>());

@@ -51,3 +51,22 @@ TEST(ProgramIcons, TheThreeProgramsDifferAtEverySize) {
         }
     }
 }
+
+// Sizes between the drawn ones, beyond them, and the other modes come out as the toolkit's own
+// icon of all the drawn pictures gives them: the program icon reads its pictures as they are
+// asked for, and must choose, scale and tint them the same.
+TEST(ProgramIcons, EverySizeAndModeAsTheToolkitsIconOfTheDrawings) {
+    QIcon toolkits;
+    for (const int size : icons::drawnSizes())
+        toolkits.addFile(QStringLiteral(":/icons/mallowkin-%1.png").arg(size), QSize(size, size));
+    const QIcon program = icons::programIcon(icons::Program::Mallowkin);
+    EXPECT_EQ(program.availableSizes(), toolkits.availableSizes());
+    const QSize sizes[] = {{12, 12}, {20, 20}, {24, 24}, {40, 30}, {100, 100}, {300, 300}};
+    for (const QSize& size : sizes) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+            EXPECT_EQ(program.actualSize(size, mode), toolkits.actualSize(size, mode)) << size.width();
+            EXPECT_EQ(program.pixmap(size, mode).toImage(), toolkits.pixmap(size, mode).toImage())
+                << size.width() << "x" << size.height() << " in mode " << mode;
+        }
+    }
+}

@@ -34,6 +34,17 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 # The context switches of every thread the process has now: each is one wake-up.
 switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'; }
 private_kb() { awk '/^Private_(Clean|Dirty):/ { k += $2 } END { print k }' "/proc/$1/smaps_rollup"; }
+# The private pages that are the program's whatever else runs: every written page (heap, stacks,
+# the libraries' data) and the program's own file. Private memory above also counts the pages of
+# library code that only this program has mapped, which turn shared as soon as any other program
+# maps them: it moves by a megabyte with what else the machine runs.
+own_kb() {
+    awk -v exe="$(readlink "/proc/$1/exe")" '
+        /^[0-9a-f]+-[0-9a-f]+ / { path = $6; next }
+        /^Private_Dirty:/ { k += $2 }
+        /^Private_Clean:/ && (path == "" || path == exe || path ~ /^\[/) { k += $2 }
+        END { print k }' "/proc/$1/smaps"
+}
 median() { sort -n | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Ends a program and waits until it has gone: the buddies run once per user.
@@ -93,6 +104,7 @@ measure() {
     [ -n "$checker" ] && { kill "$checker"; wait "$checker" 2>/dev/null || true; }
     rss_kb "$pid" >"$work/$key.rss"
     private_kb "$pid" >"$work/$key.private"
+    own_kb "$pid" >"$work/$key.own"
     echo $((after - before)) >"$work/$key.cpu"
     awk -v w="$woken" -v s="$span" 'BEGIN { print w / s }' >"$work/$key.wakeups"
     end_program "$pid"
@@ -271,5 +283,7 @@ for mode in warm quiet gone; do
     goal "Mallowkin goodbye, player $mode, SIGTERM to end (median)" "$(sound end_$mode)" " ms" "$(sound limit)"
 done
 echo "(floor: the minimal Qt window's RSS $(mb minimal.rss) MB, private $(mb minimal.private) MB)"
+echo "(private pages written or of the program's own file, whatever else runs: minimal Qt window $(mb minimal.own) MB," \
+    "Mallowkin $(mb mallowkin.own) MB, Bramblet $(mb bramblet.own) MB)"
 echo "(wake-ups: xpenguins $(value xpenguins.wakeups)/s, xteddy $(value xteddy.wakeups)/s, the minimal Qt window $(value minimal.wakeups)/s)"
 exit "$failed"

@@ -193,28 +193,21 @@ void X11WindowWatch::watch(xcb_window_t window) {
 
 void X11WindowWatch::watchOnly(const std::vector<xcb_window_t>& current,
                                const std::vector<xcb_window_t>& own) {
-    const std::unordered_set<xcb_window_t> keep(current.begin(), current.end());
-    const std::unordered_set<xcb_window_t> keepOwn(own.begin(), own.end());
     // A window left is heard no more; the followed window's frame stays heard.
-    auto leave = [this](xcb_window_t w) {
-        select(w, w == followedFrame_ ? FrameEvents : std::uint32_t{XCB_EVENT_MASK_NO_EVENT});
+    auto leaveAllBut = [this](std::unordered_set<xcb_window_t>& heard,
+                              const std::vector<xcb_window_t>& kept) {
+        const std::unordered_set<xcb_window_t> keep(kept.begin(), kept.end());
+        for (auto it = heard.begin(); it != heard.end();) {
+            if (keep.count(*it)) {
+                ++it;
+                continue;
+            }
+            select(*it, *it == followedFrame_ ? FrameEvents : std::uint32_t{XCB_EVENT_MASK_NO_EVENT});
+            it = heard.erase(it);
+        }
     };
-    for (auto it = watched_.begin(); it != watched_.end();) {
-        if (keep.count(*it)) {
-            ++it;
-            continue;
-        }
-        leave(*it);
-        it = watched_.erase(it);
-    }
-    for (auto it = ownWatched_.begin(); it != ownWatched_.end();) {
-        if (keepOwn.count(*it)) {
-            ++it;
-            continue;
-        }
-        leave(*it);
-        it = ownWatched_.erase(it);
-    }
+    leaveAllBut(watched_, current);
+    leaveAllBut(ownWatched_, own);
     for (xcb_window_t w : current)
         watch(w);
     // Our own windows' titles and states count like anyone's; their moves, which the toolkit

@@ -174,8 +174,9 @@ IM=/usr/bin/convert
 [ -x "$IM" ] || IM=convert
 
 # ini_value FILE SECTION KEY: the value of KEY in [SECTION] of the INI file FILE.
+# Lines may end in CR LF, as Builder writes a buddy's description.
 ini_value() {
-    awk -F= -v s="[$2]" -v k="$3" '/^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' "$1"
+    awk -F= -v s="[$2]" -v k="$3" '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' "$1"
 }
 # setting SECTION KEY: Mallowkin's setting, from its settings file in $XDG_CONFIG_HOME.
 setting() { ini_value "$XDG_CONFIG_HOME/Mallowkin/Mallowkin.ini" "$1" "$2"; }

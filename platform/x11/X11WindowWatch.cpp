@@ -93,13 +93,8 @@ void X11WindowWatch::handle(const xcb_generic_event_t* event) {
     case XCB_REPARENT_NOTIFY:
         // The followed window in another frame: that frame is looked up when it is next asked
         // about (X11Desktop::changesAround), and its moves are not the old one's.
-        if (reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == followed_) {
-            if (followedFrame_ && followedFrame_ != followed_ && !watched_.count(followedFrame_))
-                select(followedFrame_, XCB_EVENT_MASK_NO_EVENT);
-            followedFrame_ = 0;
-            frameNow_.reset();
-            measured_.reset();
-        }
+        if (reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == followed_)
+            leaveFrame();
         [[fallthrough]];
     case XCB_MAP_NOTIFY:
     case XCB_UNMAP_NOTIFY:
@@ -160,16 +155,23 @@ void X11WindowWatch::walkTree(bool on) {
     select(root_, on ? TreeEvents : RootEvents);
 }
 
-void X11WindowWatch::follow(xcb_window_t window, xcb_window_t frame) {
-    // The frame's own moves are what following it hears; a watched window keeps its events.
+// The followed window's frame is heard no more (a watched window keeps its events), and what was
+// known of it is forgotten.
+void X11WindowWatch::leaveFrame() {
     if (followedFrame_ && followedFrame_ != followed_ && !watched_.count(followedFrame_))
         select(followedFrame_, XCB_EVENT_MASK_NO_EVENT);
+    followedFrame_ = 0;
+    frameNow_.reset();
+    measured_.reset();
+}
+
+void X11WindowWatch::follow(xcb_window_t window, xcb_window_t frame) {
+    // The frame's own moves are what following it hears.
+    leaveFrame();
     followed_ = window;
     followedFrame_ = frame;
     if (frame && frame != window && !watched_.count(frame))
         select(frame, FrameEvents);
-    frameNow_.reset();
-    measured_.reset();
     aroundFollowed();
 }
 

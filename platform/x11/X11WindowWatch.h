@@ -75,6 +75,7 @@ private:
     void configured(const xcb_configure_notify_event_t& event);
     void moved(xcb_window_t window);
     void aroundFollowed();
+    void leaveFrame();
     void select(xcb_window_t window, std::uint32_t events);
 
     xcb_connection_t* xcb_;

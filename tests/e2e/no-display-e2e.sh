@@ -54,15 +54,22 @@ for program in "$1" "$2" "$3"; do
     name=$(basename "$program")
     # A server of its own for each program, on a display it picks itself: a number just freed
     # by the one before may still be held while that one goes.
-    rm -f "$work/display"
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    exec 3>&-
-    for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-    gone=$(head -n1 "$work/display")
+    # A server that named its display but does not answer there (on a busy machine another one
+    # may have raced it for the number) is replaced, up to three times.
     listening() { DISPLAY=":$gone" xdpyinfo >/dev/null 2>&1; }
-    for _ in $(seq 300); do listening && break; sleep 0.1; done
+    for attempt in 1 2 3; do
+        rm -f "$work/display"
+        exec 3>"$work/display"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb-$name-$attempt.log" 2>&1 &
+        xvfb=$!
+        exec 3>&-
+        for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+        gone=$(head -n1 "$work/display")
+        for _ in $(seq 300); do listening && break; sleep 0.1; done
+        listening && break
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    done
     DISPLAY=":$gone" XDG_CONFIG_HOME="$work/gone-config" SDL_AUDIODRIVER=dummy "$program" >"$work/out" 2>"$work/err" &
     pid=$!
     shown() { [ -n "$(DISPLAY=":$gone" xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; }

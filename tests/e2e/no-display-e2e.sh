@@ -74,7 +74,11 @@ for program in "$1" "$2" "$3"; do
     pid=$!
     shown() { [ -n "$(DISPLAY=":$gone" xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; }
     # A busy machine can take long to start a program; the server goes only once it shows.
-    for _ in $(seq 1200); do shown && break; sleep 0.1; done
+    for _ in $(seq 1200); do
+        shown && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
     shown_before=no
     shown && shown_before=yes
     kill "$xvfb"

@@ -30,11 +30,9 @@ struct X11Desktop::Connection {
     // here without a round trip.
     static constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
     std::unique_ptr<X11WindowWatch> watch;
-    std::uint64_t listRead = Never, activeRead = Never, rectRead = Never;
+    std::uint64_t listRead = Never, activeRead = Never;
     std::vector<DesktopWindow> windows;
     xcb_window_t active = 0;
-    xcb_window_t rectWindow = 0;
-    std::optional<QRect> rect;
 
     ~Connection() {
         watch.reset();
@@ -345,10 +343,7 @@ std::optional<QRect> X11Desktop::windowRect(WindowId window) {
     if (followed) {
         if (const std::optional<QRect> shifted = c->watch->followedRect())
             return logical(*shifted);
-    } else if (c->rectWindow == w && c->rectRead == c->watch->windowChanges() && c->watch->watching(w)) {
-        return logical(*c->rect);
     }
-    const std::uint64_t changes = c->watch->windowChanges();
     const std::uint64_t reshapes = c->watch->followReshapes();
     c->watch->watch(w);
     const PendingRect asked = askRect(c->xcb, c->atoms, c->root, w);
@@ -371,9 +366,6 @@ std::optional<QRect> X11Desktop::windowRect(WindowId window) {
         return std::nullopt;
     if (frameRect)
         c->watch->measuredFollowed(*rect, *frameRect, reshapes);
-    c->rectWindow = w;
-    c->rect = rect;
-    c->rectRead = changes;
     return logical(*rect);
 }
 

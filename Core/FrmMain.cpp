@@ -88,10 +88,9 @@ void FrmMain::Form_Unload() {
 // it (the window-state guard, a drag, start-up) lets the docking tick look again; the tick's own
 // moves are news to it. The guard looks after every move, the tick's too, and every change of
 // the window's state (minimised) or showing.
-void FrmMain::moveEvent(QMoveEvent* event) {
-    BuddyWindow::moveEvent(event);
+void FrmMain::placeChanged() {
     wakeGuard();
-    if (pos() != dockPlacedAt_)
+    if (place() != dockPlacedAt_)
         refreshDockTick();
 }
 

@@ -95,6 +95,9 @@ void BuddyWindow::setVisible(bool visible) {
         return;
     }
     showPending_ = false;
+    // A window shown again is put where the toolkit thinks it is.
+    if (!visible)
+        tellToolkitPlace();
     QWidget::setVisible(visible);
 }
 
@@ -105,18 +108,20 @@ void BuddyWindow::moveTwips(double left, double top, double width, double height
     const QSize wanted(px(width), px(height));
     const QPoint to(px(left), px(top));
     const bool sameSize = wanted == before && minimumSize() == wanted && maximumSize() == wanted;
+    bool movedAlone = false;
     if (sameSize && to == place()) {
         // There already, or on its way: nothing to ask.
     } else if (sameSize && platform::movePlaceOnly(this, to)) {
         // A window that keeps its size and is only moved asks the window system for the move and
-        // nothing else; the toolkit hears of its new place from it a moment later.
+        // nothing else, and the toolkit is not told: the place is kept here.
         movingTo_ = to;
-        ++movesUnheard_;
+        placeKept_ = true;
+        movedAlone = true;
     } else {
+        tellToolkitPlace();
         if (!sameSize)
             setFixedSize(wanted);
         setGeometry(QRect(to, wanted));
-        movesUnheard_ = 0;
     }
     setLeft_ = left;
     setTop_ = top;
@@ -125,6 +130,9 @@ void BuddyWindow::moveTwips(double left, double top, double width, double height
     // The shape lies in the window's own pixels: only a new size changes it.
     if (size() != before)
         refreshShape();
+    // The toolkit's moves tell of themselves (moveEvent).
+    if (movedAlone)
+        placeChanged();
 }
 
 void BuddyWindow::moveTwips(double left, double top) {
@@ -132,7 +140,18 @@ void BuddyWindow::moveTwips(double left, double top) {
 }
 
 QPoint BuddyWindow::place() const {
-    return movesUnheard_ > 0 ? movingTo_ : pos();
+    return placeKept_ ? movingTo_ : pos();
+}
+
+void BuddyWindow::tellToolkitPlace() {
+    if (!placeKept_)
+        return;
+    placeKept_ = false;
+    platform::toolkitHearsPlace(this);
+    // The toolkit asks the window system for the place it is given: the window stays where it
+    // is, and the toolkit hears so.
+    if (pos() != movingTo_)
+        QWidget::move(movingTo_);
 }
 
 QRect BuddyWindow::placeRect() const {
@@ -148,12 +167,10 @@ double BuddyWindow::topTwips() const {
 }
 
 void BuddyWindow::moveEvent(QMoveEvent* event) {
-    // The window system tells of a place: the last move asked for has arrived, or an earlier
-    // one, or the window manager put the window elsewhere than asked. A move the toolkit made
-    // itself is known at once and not counted.
-    if (event->spontaneous() && movesUnheard_ > 0)
-        movesUnheard_ = pos() == movingTo_ ? 0 : movesUnheard_ - 1;
     QWidget::moveEvent(event);
+    // While the place is kept here, what the toolkit hears is older news.
+    if (!placeKept_)
+        placeChanged();
 }
 
 void BuddyWindow::setKeyColourShaping(bool on) {
@@ -331,6 +348,13 @@ bool BuddyWindow::event(QEvent* event) {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Hide)
         stopBackground();
     if (event->type() == QEvent::WinIdChange) {
+        // A native window made anew is made where the toolkit thinks the window is, and the
+        // toolkit hears of its moves.
+        if (placeKept_) {
+            placeKept_ = false;
+            if (internalWinId() && pos() != movingTo_)
+                QWidget::move(movingTo_);
+        }
         // A native window made anew starts without a shape and without a background.
         if (!appliedShape_.isEmpty())
             applyShape();

@@ -35,11 +35,15 @@ public:
     void moveTwips(double left, double top);
     double leftTwips() const;
     double topTwips() const;
-    // Where the window is, or is on its way to: a move of the window alone is asked of the window
-    // system, and pos() tells the new place only once the window system has announced it.
-    // Whatever reads the buddy's place to act on it reads it here.
+    // Where the window is, or is on its way to. A move of the window alone is asked of the window
+    // system and kept from the toolkit, whose pos() stays where it was until tellToolkitPlace():
+    // whatever reads the buddy's place to act on it reads it here.
     QPoint place() const;
     QRect placeRect() const;
+    // Gives the toolkit the window's true place, before something that moves the window through
+    // the toolkit or reads its pos(); from then on the toolkit hears of the window's moves again,
+    // until the next move of the window alone.
+    void tellToolkitPlace();
     double widthTwips() const { return width() * TwipsPerPixel; }
     double heightTwips() const { return height() * TwipsPerPixel; }
 
@@ -76,6 +80,8 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // The window's place changed, by a move of the toolkit's or of the window alone.
+    virtual void placeChanged() {}
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -108,10 +114,10 @@ private:
     double setLeft_ = 0, setTop_ = 0;
     QPoint setAt_{-1000000, -1000000};
     QPoint placedAt_;
-    // The place of the last move asked of the window system alone, and how many such moves it
-    // has not announced yet.
+    // The place of the last move of the window alone, and whether it is kept here: the toolkit
+    // has not been told.
     QPoint movingTo_;
-    int movesUnheard_ = 0;
+    bool placeKept_ = false;
     bool checkPlacement_ = false;
     bool placeAgain_ = false;
     const bool xwayland_;

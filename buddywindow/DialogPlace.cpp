@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogPlace.h"
 
+#include "BuddyWindow.h"
+
 #include "platform/Desktop.h"
 #include "platform/Monitors.h"
 
@@ -31,7 +33,8 @@ QRect dialogArea(const std::vector<QRect>& monitors, const QRect& buddy) {
 }
 
 QPoint dialogPlace(const QWidget* buddy, QSize size) {
-    const QRect buddyRect = buddy ? buddy->frameGeometry() : QRect();
+    const auto* buddyWindow = dynamic_cast<const BuddyWindow*>(buddy);
+    const QRect buddyRect = buddyWindow ? buddyWindow->placeRect() : buddy ? buddy->frameGeometry() : QRect();
     return centredIn(dialogArea(platform::Desktop::get().monitors(), buddyRect), size);
 }
 

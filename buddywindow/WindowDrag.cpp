@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowDrag.h"
 
+#include "BuddyWindow.h"
+
 #include "platform/Desktop.h"
 
 #include <QApplication>
@@ -59,6 +61,9 @@ void dragWindow(QWidget* target, QPoint pressedAt) {
     const QPointer<QWidget> window(target);
     if (!window || !(QGuiApplication::mouseButtons() & Qt::LeftButton))
         return;
+    // The drag moves the window from where the toolkit has it.
+    if (auto* buddy = dynamic_cast<BuddyWindow*>(target))
+        buddy->tellToolkitPlace();
     QEventLoop loop;
     PointerFollower follower(target, pressedAt, loop);
     // A release the program never hears of (another program took the pointer, say) must not

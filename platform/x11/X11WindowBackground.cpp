@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "X11WindowBackground.h"
 
+#include "ToolkitEvents.h"
+
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -146,19 +148,9 @@ void X11WindowBackground::clear(std::uint32_t window) {
 
 void X11WindowBackground::hearExposures(std::uint32_t window, bool on,
                                         std::optional<std::uint32_t> eventMask) {
-    // Only the exposure bit of the toolkit's own choice of events changes: a window shown by its
-    // background needs no word each time a new shape uncovers part of it.
-    if (!eventMask) {
-        const Freed<xcb_get_window_attributes_reply_t> attributes{
-            xcb_get_window_attributes_reply(xcb_, xcb_get_window_attributes(xcb_, window), nullptr)};
-        if (!attributes)
-            return;
-        eventMask = attributes->your_event_mask;
-    }
-    const std::uint32_t mask =
-        on ? *eventMask | XCB_EVENT_MASK_EXPOSURE : *eventMask & ~std::uint32_t(XCB_EVENT_MASK_EXPOSURE);
-    if (mask != *eventMask)
-        xcb_change_window_attributes(xcb_, window, XCB_CW_EVENT_MASK, &mask);
+    // Only the exposures: a window shown by its background needs no word each time a new shape
+    // uncovers part of it.
+    toolkitHears(xcb_, window, XCB_EVENT_MASK_EXPOSURE, on, eventMask);
 }
 
 std::size_t X11WindowBackground::keptBytes() const {

@@ -30,8 +30,8 @@ private:
     bool writable(std::uint32_t window, std::optional<std::uint32_t>& eventMask);
     std::uint32_t upload(std::uint32_t window, const QImage& picture);
     void letGoBeyond(std::size_t budget);
-    // Turns the exposure bit of the window's choice of events on or off; `eventMask` is that
-    // choice when it has just been read, else it is asked for.
+    // Lets the toolkit hear the window's exposures again, or keeps them from it; `eventMask` is
+    // the window's choice of events when it has just been read.
     void hearExposures(std::uint32_t window, bool on, std::optional<std::uint32_t> eventMask = {});
 
     struct Kept {

@@ -54,7 +54,8 @@ void toolkitHearsPlace(QWidget* window) {
     xcb_connection_t* xcb = toolkitConnection();
     if (!window || !xcb || !window->internalWinId())
         return;
-    toolkitHears(xcb, static_cast<xcb_window_t>(window->internalWinId()), XCB_EVENT_MASK_STRUCTURE_NOTIFY, true);
+    toolkitHears(xcb, static_cast<xcb_window_t>(window->internalWinId()), XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                 true);
     xcb_flush(xcb);
 }
 

@@ -18,11 +18,13 @@
 #include <QThread>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -67,6 +69,70 @@ public:
     void show(const QImage& image) { showFrame(image, buddywindow::opaqueRegion(image)); }
     using BuddyWindow::setShapedLabel;
     using BuddyWindow::showFrame;
+};
+
+xcb_connection_t* toolkitConnection() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+// Where the X server has the window's own top-left corner, on the screen.
+std::optional<QPoint> serverPlace(const QWidget& window) {
+    xcb_connection_t* xcb = toolkitConnection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(xcb)).data->root;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        xcb, xcb_translate_coordinates(xcb, static_cast<xcb_window_t>(window.winId()), root, 0, 0), nullptr);
+    if (!reply)
+        return std::nullopt;
+    const QPoint at(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return at;
+}
+
+// A connection of its own that hears what a window is told of its moves: the window manager's
+// word on each one, which the toolkit's connection is sent at the same time.
+class MoveListener {
+public:
+    explicit MoveListener(xcb_window_t window) : xcb_(xcb_connect(nullptr, nullptr)) {
+        const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(xcb_, window, XCB_CW_EVENT_MASK, &events);
+        std::free(xcb_get_input_focus_reply(xcb_, xcb_get_input_focus(xcb_), nullptr));
+    }
+    ~MoveListener() { xcb_disconnect(xcb_); }
+    // Whether the window was told it is at `at`; reads all the news there is.
+    bool toldAt(QPoint at) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(xcb_)) {
+            if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+                const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+                told_ = QPoint(configure->x, configure->y);
+            }
+            std::free(event);
+        }
+        return told_ == at;
+    }
+
+private:
+    xcb_connection_t* xcb_;
+    QPoint told_{-1, -1};
+};
+
+// Everything the server has sent the toolkit so far has reached its widgets.
+void toolkitCaughtUp() {
+    xcb_connection_t* xcb = toolkitConnection();
+    std::free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+}
+
+class MoveCounter : public QObject {
+public:
+    int moves = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move && event->spontaneous())
+            ++moves;
+        return false;
+    }
 };
 
 constexpr QRgb Red = 0xffc01010, Blue = 0xff1010c0, Yellow = 0xffd0d020, White = 0xffffffff;
@@ -209,4 +275,63 @@ TEST(WindowBackground, KeepsTheServersMemoryWithinBounds) {
         return QImage();
     })) << "a picture let go and not given again cannot be shown";
     EXPECT_EQ(made, 7);
+}
+
+TEST(BuddyWindow, MovesOfTheWindowAloneAreKeptFromTheToolkitUntilItIsTold) {
+    const std::unique_ptr<QApplication> app = startApplication();
+    if (!app)
+        GTEST_SKIP() << "needs a desktop (desktop-session.sh)";
+    TestBuddy buddy;
+    buddy.moveTwips(300 * 15, 200 * 15, 60 * 15, 40 * 15);
+    buddy.setKeyColourShaping(true);
+    buddy.show(frame(Red));
+    buddy.QWidget::show();
+    ASSERT_TRUE(waitUntil([&] { return screenAt(QPoint(330, 220)) == Red; }))
+        << std::hex << screenAt(QPoint(330, 220));
+    ASSERT_TRUE(waitUntil([&] { return buddy.pos() == QPoint(300, 200); }));
+    MoveListener listener(static_cast<xcb_window_t>(buddy.winId()));
+    MoveCounter counter;
+    buddy.installEventFilter(&counter);
+
+    // Moves that keep the size: the window goes to each place, the window manager says so, and
+    // the toolkit neither hears of it nor is woken to ask about the window's frame.
+    for (const QPoint to : {QPoint(340, 210), QPoint(380, 230), QPoint(420, 250)}) {
+        buddy.moveTwips(to.x() * 15, to.y() * 15);
+        EXPECT_EQ(buddy.place(), to);
+        ASSERT_TRUE(waitUntil([&] { return serverPlace(buddy) == to; })) << "the window moves to " << to.x();
+    }
+    ASSERT_TRUE(waitUntil([&] { return listener.toldAt(QPoint(420, 250)); })) << "the window manager's word";
+    toolkitCaughtUp();
+    EXPECT_EQ(counter.moves, 0);
+    EXPECT_EQ(buddy.pos(), QPoint(300, 200)) << "the toolkit keeps the place it was told last";
+    EXPECT_EQ(buddy.leftTwips(), 420 * 15);
+    EXPECT_EQ(buddy.topTwips(), 250 * 15);
+
+    // Hidden and shown again: where it was moved last, not where the toolkit last had it.
+    buddy.hide();
+    ASSERT_TRUE(waitUntil([&] { return screenAt(QPoint(450, 270)) != Red; }));
+    buddy.QWidget::show();
+    ASSERT_TRUE(waitUntil([&] { return screenAt(QPoint(450, 270)) == Red; }))
+        << std::hex << screenAt(QPoint(450, 270));
+    EXPECT_EQ(serverPlace(buddy), QPoint(420, 250));
+    EXPECT_TRUE(waitUntil([&] { return buddy.pos() == QPoint(420, 250); }))
+        << "the toolkit was told before hiding";
+
+    // Moved alone again, then given a new size: the toolkit is told first, so the window grows
+    // where it stands and then goes where it was sent.
+    buddy.moveTwips(360 * 15, 240 * 15);
+    ASSERT_TRUE(waitUntil([&] { return serverPlace(buddy) == QPoint(360, 240); }));
+    buddy.moveTwips(330 * 15, 190 * 15, 80 * 15, 50 * 15);
+    EXPECT_EQ(buddy.place(), QPoint(330, 190));
+    EXPECT_TRUE(waitUntil([&] {
+        return serverPlace(buddy) == QPoint(330, 190) && buddy.pos() == QPoint(330, 190);
+    })) << "the window stands at "
+        << serverPlace(buddy).value_or(QPoint()).x();
+
+    // Told without a move: the toolkit takes the true place, and the window stays.
+    buddy.moveTwips(310 * 15, 180 * 15);
+    ASSERT_TRUE(waitUntil([&] { return serverPlace(buddy) == QPoint(310, 180); }));
+    buddy.tellToolkitPlace();
+    EXPECT_EQ(buddy.pos(), QPoint(310, 180));
+    EXPECT_TRUE(holdsUntil([&] { return serverPlace(buddy) == QPoint(310, 180); }, 10));
 }

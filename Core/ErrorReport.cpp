@@ -153,6 +153,7 @@ void WriteErrorLog(bool isError, double number, const QString& source, const QSt
     const QString logLine = written ? QStringLiteral("Log file: ") + logPath
                                     : QStringLiteral("The log file could not be written: ") + logPath +
                                           QStringLiteral(" (") + whyNotWritten + QLatin1Char(')');
+    CarryProgramIcon();
     platform::Dialogs::get().messageBox(
         QStringLiteral(
             "There has been an error, please submit an error report along with the generated log file.") +

@@ -53,13 +53,24 @@ QIcon ProgramIcon() {
     return icons::programIcon(icons::Program::Mallowkin);
 }
 
+void CarryProgramIcon() {
+    // Drawn at every size a window manager may show, which takes longer than showing the buddy:
+    // so only once the buddy is on the screen, and once.
+    const bool buddyCarries = !loadedFrmMain || loadedFrmMain->testAttribute(Qt::WA_SetWindowIcon);
+    const bool othersCarry = !QGuiApplication::windowIcon().isNull();
+    if (buddyCarries && othersCarry)
+        return;
+    // The buddy's window and every other one, message boxes included, carry it.
+    const QIcon icon = ProgramIcon();
+    if (!buddyCarries)
+        loadedFrmMain->setWindowIcon(icon);
+    if (!othersCarry)
+        QGuiApplication::setWindowIcon(icon);
+}
+
 FrmMain& frmMain() {
     if (!loadedFrmMain) {
         loadedFrmMain = new FrmMain();
-        // The buddy's window and every other one, message boxes included, carry it.
-        const QIcon icon = ProgramIcon();
-        loadedFrmMain->setWindowIcon(icon);
-        QGuiApplication::setWindowIcon(icon);
         platform::TrayIcon::get().onMessage([](int message) {
             if (loadedFrmMain)
                 loadedFrmMain->Form_MouseMove(0, 0, message, 0);

@@ -130,6 +130,8 @@ void Active(std::int16_t awake);
 
 // The program's icon: the buddy window, the tray and every other window carry it.
 QIcon ProgramIcon();
+// Gives the buddy's window and every later window the program icon, the first time only.
+void CarryProgramIcon();
 
 // The buddy window, loaded on first use (its load event runs then).
 FrmMain& frmMain();

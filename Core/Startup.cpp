@@ -136,6 +136,7 @@ void showBuddy(const QString& module, const BuddyLook& look) {
         PlaySound(QStringLiteral("open"), QStringLiteral("None"));
     }
     frm.setPicture(inFolder(StandingRestFrame));
+    CarryProgramIcon();
     UpdateIconTray(1);
 }
 

@@ -37,8 +37,9 @@ QString inFolder(const QString& literal) {
 
 FrmMain::FrmMain() : BuddyWindow(QStringLiteral("Bramblet")), BuddyTimers("1") {
     initBuiltInPictures();
-    // The tray shows the window's icon: the one her launcher shows.
-    setWindowIcon(icons::programIcon(icons::Program::Bramblet));
+    // The tray shows the window's icon: the one her launcher shows. Drawn at every size a
+    // window manager may show, which takes longer than showing her: once she is on the screen.
+    afterFirstSight([this] { setWindowIcon(icons::programIcon(icons::Program::Bramblet)); });
     // The design size is the picture's: 1575 x 2100 twips.
     setGeometry(px(300), px(300), 105, 140);
     setPlaceAgainAfterFraming(true);

@@ -3,6 +3,7 @@
 
 #include "FrmAbout.h"
 #include "FrmMain.h"
+#include "ProgramIcons.h"
 
 #include "buddywindow/KeyColourShape.h"
 #include "platform/Clock.h"
@@ -215,7 +216,11 @@ void UpdateIconTray(std::int16_t mode) {
     // What the tray shows: the text up to its terminating zero, one line per line break.
     QString shown = field.left(field.indexOf(QChar(0)) < 0 ? field.size() : field.indexOf(QChar(0)));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QIcon icon = frmMain().windowIcon();
+    // The window's icon, or the same drawings while the window has none yet (see FrmMain).
+    FrmMain& form = frmMain();
+    const QIcon icon = form.testAttribute(Qt::WA_SetWindowIcon)
+                           ? form.windowIcon()
+                           : icons::programIcon(icons::Program::Bramblet);
     if (mode == 1)
         platform::TrayIcon::get().add(icon, shown);
     else

@@ -21,6 +21,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <utility>
 
 namespace buddywindow {
 
@@ -255,6 +256,7 @@ bool BuddyWindow::showAsBackground() {
         return false;
     }
     onBackground_ = true;
+    firstSight();
     // The server holds the picture now: its pixels are decoded again only when painted here.
     deviceImage_ = QImage();
     deviceImageOf_ = 0;
@@ -427,6 +429,21 @@ void BuddyWindow::paintEvent(QPaintEvent*) {
     // as the shape.
     if (pixels_)
         painter.drawImage(0, 0, shownImage());
+    if (!grabbing_)
+        firstSight();
+}
+
+void BuddyWindow::afterFirstSight(std::function<void()> then) {
+    afterFirstSight_ = std::move(then);
+    if (seen_)
+        firstSight();
+}
+
+void BuddyWindow::firstSight() {
+    seen_ = true;
+    // After the paint or the background has gone to the X server, which follows at once.
+    if (afterFirstSight_)
+        QMetaObject::invokeMethod(this, std::exchange(afterFirstSight_, {}), Qt::QueuedConnection);
 }
 
 } // namespace buddywindow

@@ -53,6 +53,10 @@ public:
     // is undone, so only a window that has met the fault asks for it.
     void setPlaceAgainAfterFraming(bool on) { placeAgain_ = on; }
 
+    // Runs `then` from the event loop once the window's picture has first been put on the
+    // screen: for work that need not keep the user from the first sight of the buddy.
+    void afterFirstSight(std::function<void()> then);
+
     // Shape the window by its key colour from now on (or show it whole again).
     void setKeyColourShaping(bool on);
     // The shape last given to the window, in its device pixels; empty while it is shown whole.
@@ -124,6 +128,9 @@ private:
     // A compositor draws the window by its pixels' alpha: the key colour is painted transparent.
     const bool translucent_;
     bool showPending_ = false; // a first show waiting for the event loop (XWayland)
+    bool seen_ = false;        // the picture has been put on the screen
+    std::function<void()> afterFirstSight_;
+    void firstSight();
 };
 
 // A key for a picture shown by its key and pixels (BuddyWindow::showFrame), unlike any other

@@ -335,3 +335,32 @@ TEST(BuddyWindow, MovesOfTheWindowAloneAreKeptFromTheToolkitUntilItIsTold) {
     EXPECT_EQ(buddy.pos(), QPoint(310, 180));
     EXPECT_TRUE(holdsUntil([&] { return serverPlace(buddy) == QPoint(310, 180); }, 10));
 }
+
+TEST(BuddyWindow, WorkAfterTheFirstSightWaitsForThePictureOnTheScreen) {
+    const std::unique_ptr<QApplication> app = startApplication();
+    if (!app)
+        GTEST_SKIP() << "needs a desktop (desktop-session.sh)";
+    TestBuddy buddy;
+    buddy.moveTwips(300 * 15, 200 * 15, 60 * 15, 40 * 15);
+    buddy.setKeyColourShaping(true);
+    buddy.show(frame(Blue));
+    int runs = 0;
+    QRgb seen = 0;
+    buddy.afterFirstSight([&] {
+        ++runs;
+        seen = screenAt(QPoint(330, 220));
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 0) << "not before the window is shown";
+    buddy.QWidget::show();
+    ASSERT_TRUE(waitUntil([&] { return runs > 0; }));
+    EXPECT_EQ(seen, Blue) << std::hex << seen;
+    // Once seen, later work runs at the next turn of the event loop, once.
+    buddy.afterFirstSight([&] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    ASSERT_TRUE(waitUntil([&] { return runs == 2; }));
+    buddy.show(frame(Red));
+    ASSERT_TRUE(waitUntil([&] { return screenAt(QPoint(330, 220)) == Red; }));
+    toolkitCaughtUp();
+    EXPECT_EQ(runs, 2);
+}

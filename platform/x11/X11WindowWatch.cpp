@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -12,7 +13,11 @@ namespace {
 
 constexpr std::uint32_t RootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
 constexpr std::uint32_t TreeEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-constexpr std::uint32_t WindowEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+// A window's titles and states. Its moves are its frame's, which the window manager also tells
+// the window itself of, each time: heard there, every window dragged anywhere would wake us.
+constexpr std::uint32_t WindowEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+// The followed window's frame: its moves and sizes, and its going (a window manager that ends
+// takes its frames with it).
 constexpr std::uint32_t FrameEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 
 } // namespace
@@ -96,9 +101,14 @@ void X11WindowWatch::handle(const xcb_generic_event_t* event) {
         if (reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == followed_)
             leaveFrame();
         [[fallthrough]];
+    case XCB_DESTROY_NOTIFY:
+        // The followed window's frame gone: the window is in another one, or in none.
+        if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == followedFrame_ &&
+            followedFrame_ != followed_)
+            leaveFrame();
+        [[fallthrough]];
     case XCB_MAP_NOTIFY:
     case XCB_UNMAP_NOTIFY:
-    case XCB_DESTROY_NOTIFY:
     case XCB_CIRCULATE_NOTIFY:
         // A window came, went or was restacked: the active one and the lists may follow.
         ++windowChanges_;
@@ -148,6 +158,19 @@ void X11WindowWatch::select(xcb_window_t window, std::uint32_t events) {
     xcb_change_window_attributes(xcb_, window, XCB_CW_EVENT_MASK, &events);
 }
 
+void X11WindowWatch::reselect(xcb_window_t window) {
+    if (!window)
+        return;
+    std::uint32_t events = XCB_EVENT_MASK_NO_EVENT;
+    if (watched_.count(window) || ownWatched_.count(window))
+        events |= WindowEvents;
+    // A window that is its own frame (or whose frame is not known) is heard for its moves, and
+    // its going, itself.
+    if (window == followedFrame_ || (window == followed_ && !followedFrame_))
+        events |= FrameEvents;
+    select(window, events);
+}
+
 void X11WindowWatch::walkTree(bool on) {
     if (on == walkingTree_)
         return;
@@ -158,9 +181,10 @@ void X11WindowWatch::walkTree(bool on) {
 // The followed window's frame is heard no more (a watched window keeps its events), and what was
 // known of it is forgotten.
 void X11WindowWatch::leaveFrame() {
-    if (followedFrame_ && followedFrame_ != followed_ && !watched_.count(followedFrame_))
-        select(followedFrame_, XCB_EVENT_MASK_NO_EVENT);
-    followedFrame_ = 0;
+    const xcb_window_t frame = std::exchange(followedFrame_, 0);
+    reselect(frame);
+    if (frame != followed_)
+        reselect(followed_);
     frameNow_.reset();
     measured_.reset();
 }
@@ -168,10 +192,12 @@ void X11WindowWatch::leaveFrame() {
 void X11WindowWatch::follow(xcb_window_t window, xcb_window_t frame) {
     // The frame's own moves are what following it hears.
     leaveFrame();
-    followed_ = window;
+    const xcb_window_t before = std::exchange(followed_, window);
+    reselect(before);
     followedFrame_ = frame;
-    if (frame && frame != window && !watched_.count(frame))
-        select(frame, FrameEvents);
+    reselect(frame);
+    if (window != frame)
+        reselect(window);
     aroundFollowed();
 }
 
@@ -190,7 +216,7 @@ std::optional<QRect> X11WindowWatch::followedRect() const {
 void X11WindowWatch::watch(xcb_window_t window) {
     if (!window || !watched_.insert(window).second)
         return;
-    select(window, WindowEvents);
+    reselect(window);
 }
 
 void X11WindowWatch::watchOnly(const std::vector<xcb_window_t>& current,
@@ -204,19 +230,19 @@ void X11WindowWatch::watchOnly(const std::vector<xcb_window_t>& current,
                 ++it;
                 continue;
             }
-            select(*it, *it == followedFrame_ ? FrameEvents : std::uint32_t{XCB_EVENT_MASK_NO_EVENT});
+            const xcb_window_t left = *it;
             it = heard.erase(it);
+            reselect(left);
         }
     };
     leaveAllBut(watched_, current);
     leaveAllBut(ownWatched_, own);
     for (xcb_window_t w : current)
         watch(w);
-    // Our own windows' titles and states count like anyone's; their moves, which the toolkit
-    // already tells this program of, would wake it here a second time.
+    // Our own windows' titles and states count like anyone's.
     for (xcb_window_t w : own)
         if (w && !watched_.count(w) && ownWatched_.insert(w).second)
-            select(w, XCB_EVENT_MASK_PROPERTY_CHANGE);
+            reselect(w);
 }
 
 } // namespace platform

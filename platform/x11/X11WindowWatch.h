@@ -63,9 +63,9 @@ public:
     // needs, and the moves of every window on the desktop, our own among them, wake nobody.
     void walkTree(bool on);
 
-    // Follows a window's own changes from now on; windows that are not in `current` any more
-    // are left. Send this before reading the window, so that a change made meanwhile is heard.
-    // Our own windows (`own`) are heard only for their titles and states.
+    // Follows a window's titles and states from now on; windows that are not in `current` any
+    // more are left. Send this before reading the window, so that a change made meanwhile is
+    // heard. Our own windows (`own`) likewise.
     void watchOnly(const std::vector<xcb_window_t>& current, const std::vector<xcb_window_t>& own);
     void watch(xcb_window_t window);
     bool watching(xcb_window_t window) const { return watched_.count(window) != 0; }
@@ -77,6 +77,9 @@ private:
     void aroundFollowed();
     void leaveFrame();
     void select(xcb_window_t window, std::uint32_t events);
+    // Chooses the events `window` is heard for from what it is here: watched, our own, the
+    // followed window or its frame.
+    void reselect(xcb_window_t window);
 
     xcb_connection_t* xcb_;
     xcb_window_t root_;

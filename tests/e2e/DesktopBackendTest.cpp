@@ -177,17 +177,23 @@ TEST(X11Desktop, ReadsOtherProgramsWindowsAsTheBuddyNeedsThem) {
     const auto afterMove = backend.topLevelWindows();
     ASSERT_TRUE(find(afterMove, old));
 
-    // Changes are announced from the event loop, with nobody asking: a window moved.
+    // Changes are announced from the event loop, with nobody asking: a new title. A window that
+    // merely moved, which nobody follows, is no news.
     int heard = 0;
     backend.onChanges([&] { ++heard; });
-    const std::uint64_t changesBefore = backend.changes();
     run("xdotool", {"windowmove", "--sync", QString::number(old), "80", "90"});
-    EXPECT_TRUE(waitUntil([&] { return heard > 0; })) << "a move";
-    EXPECT_NE(backend.changes(), changesBefore);
-    backend.onChanges({});
+    // Measured in a round trip: whatever the server announced of that move came before the reply.
     const auto r = backend.windowRect(old);
     ASSERT_TRUE(r);
     EXPECT_NEAR(r->left(), 80, 10);
+    const std::uint64_t changesBefore = backend.changes();
+    EXPECT_EQ(heard, 0) << "a move";
+    plain.setWindowTitle("Plain, renamed");
+    EXPECT_TRUE(waitUntil([&] { return heard > 0; })) << "a new title";
+    EXPECT_NE(backend.changes(), changesBefore);
+    plain.setWindowTitle(QString::fromUtf8("Plain \xC3\xA9t\xC3\xA9"));
+    EXPECT_TRUE(waitUntil([&] { return heard > 1; })) << "its title back";
+    backend.onChanges({});
 
     // Following one window: another window's move (one of ours here) is no news to it, its own
     // move is.

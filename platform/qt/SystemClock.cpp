@@ -41,22 +41,30 @@ std::uint32_t SystemClock::tickMs() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-QDateTime SystemClock::now() { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::now() {
+    return QDateTime::currentDateTime();
+}
 
-void SystemClock::processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void SystemClock::processEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void SystemClock::processEventsFor(std::uint32_t ms) {
-    // A local loop that sleeps in the event dispatcher until an event or the wake-up timer comes.
-    QEventLoop loop;
+    // Sleeps in the event dispatcher until an event or the wake-up timer comes. Not a local loop
+    // that the timer quits: quitting a loop wakes the dispatcher once more, for nothing.
+    bool woken = false;
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&wake, &QTimer::timeout, [&woken] { woken = true; });
     wake.start(static_cast<int>(std::min<std::uint32_t>(ms, 0x7fffffff)));
-    loop.exec();
+    while (!woken)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void SystemClock::sleepMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SystemClock::sleepMs(std::uint32_t ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 std::unique_ptr<TimerSource> SystemClock::makeTimerSource(std::function<void()> fire) {
     return std::make_unique<QtTimerSource>(std::move(fire));

@@ -67,6 +67,14 @@ class TestBuddy : public buddywindow::BuddyWindow {
 public:
     TestBuddy() : BuddyWindow(QStringLiteral("Frames under test")) {}
     void show(const QImage& image) { showFrame(image, buddywindow::opaqueRegion(image)); }
+    // Shaped, at 300,200 and showing a frame (60 x 40, see frame()): whether the screen shows it.
+    bool shownAt300(const QImage& image) {
+        moveTwips(300 * 15, 200 * 15, 60 * 15, 40 * 15);
+        setKeyColourShaping(true);
+        show(image);
+        QWidget::show();
+        return waitUntil([&] { return screenAt(QPoint(330, 220)) == (image.pixel(30, 20) | 0xff000000); });
+    }
     using BuddyWindow::setShapedLabel;
     using BuddyWindow::showFrame;
 };
@@ -145,12 +153,8 @@ TEST(BuddyWindow, ScreenShowsTheLastFrameThroughCoversAndLetters) {
         GTEST_SKIP() << "needs a desktop (desktop-session.sh)";
     const QImage red = frame(Red), blue = frame(Blue), yellow = frame(Yellow);
     TestBuddy buddy;
-    buddy.moveTwips(300 * 15, 200 * 15, 60 * 15, 40 * 15);
-    buddy.setKeyColourShaping(true);
-    buddy.show(red);
-    buddy.QWidget::show();
     const QPoint figure(330, 220), edge(302, 202);
-    ASSERT_TRUE(waitUntil([&] { return screenAt(figure) == Red; })) << std::hex << screenAt(figure);
+    ASSERT_TRUE(buddy.shownAt300(red)) << std::hex << screenAt(figure);
 
     // Frames change while the window is on the screen, back and forth between frames seen before.
     for (const QImage* next : {&blue, &yellow, &red, &blue}) {
@@ -208,12 +212,8 @@ TEST(BuddyWindow, DecodesAFrameOnlyToHandItToTheServerOnce) {
     if (!app)
         GTEST_SKIP() << "needs a desktop (desktop-session.sh)";
     TestBuddy buddy;
-    buddy.moveTwips(300 * 15, 200 * 15, 60 * 15, 40 * 15);
-    buddy.setKeyColourShaping(true);
-    buddy.show(frame(Yellow));
-    buddy.QWidget::show();
     const QPoint figure(330, 220);
-    ASSERT_TRUE(waitUntil([&] { return screenAt(figure) == Yellow; })) << std::hex << screenAt(figure);
+    ASSERT_TRUE(buddy.shownAt300(frame(Yellow))) << std::hex << screenAt(figure);
 
     // Frames shown by key, decoded on request: each is decoded for its first showing only,
     // however often it comes back.
@@ -282,12 +282,7 @@ TEST(BuddyWindow, MovesOfTheWindowAloneAreKeptFromTheToolkitUntilItIsTold) {
     if (!app)
         GTEST_SKIP() << "needs a desktop (desktop-session.sh)";
     TestBuddy buddy;
-    buddy.moveTwips(300 * 15, 200 * 15, 60 * 15, 40 * 15);
-    buddy.setKeyColourShaping(true);
-    buddy.show(frame(Red));
-    buddy.QWidget::show();
-    ASSERT_TRUE(waitUntil([&] { return screenAt(QPoint(330, 220)) == Red; }))
-        << std::hex << screenAt(QPoint(330, 220));
+    ASSERT_TRUE(buddy.shownAt300(frame(Red))) << std::hex << screenAt(QPoint(330, 220));
     ASSERT_TRUE(waitUntil([&] { return buddy.pos() == QPoint(300, 200); }));
     MoveListener listener(static_cast<xcb_window_t>(buddy.winId()));
     MoveCounter counter;

@@ -17,8 +17,11 @@ constexpr std::uint32_t TreeEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_
 // the window itself of, each time: heard there, every window dragged anywhere would wake us.
 constexpr std::uint32_t WindowEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
 // The followed window's frame: its moves and sizes, and its going (a window manager that ends
-// takes its frames with it).
-constexpr std::uint32_t FrameEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+// takes its frames with it); and what happens to the window inside it, where the server itself
+// tells that the window went, left the frame or changed its size there.
+constexpr std::uint32_t FrameEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+// A followed window that is its own frame.
+constexpr std::uint32_t OwnFrameEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 
 } // namespace
 
@@ -166,8 +169,10 @@ void X11WindowWatch::reselect(xcb_window_t window) {
         events |= WindowEvents;
     // A window that is its own frame (or whose frame is not known) is heard for its moves, and
     // its going, itself.
-    if (window == followedFrame_ || (window == followed_ && !followedFrame_))
+    if (window == followedFrame_ && window != followed_)
         events |= FrameEvents;
+    else if (window == followed_ && (window == followedFrame_ || !followedFrame_))
+        events |= OwnFrameEvents;
     select(window, events);
 }
 

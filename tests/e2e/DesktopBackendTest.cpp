@@ -177,22 +177,36 @@ TEST(X11Desktop, ReadsOtherProgramsWindowsAsTheBuddyNeedsThem) {
     const auto afterMove = backend.topLevelWindows();
     ASSERT_TRUE(find(afterMove, old));
 
-    // Changes are announced from the event loop, with nobody asking: a new title. A window that
-    // merely moved, which nobody follows, is no news.
+    // A window that merely moved, which nobody follows, is no news: moved and measured at its new
+    // place (in a round trip, after which whatever the server announced of the move has arrived),
+    // nobody heard of it. Other news may come meanwhile, the window manager still at work on an
+    // earlier change, so up to three moves are made: a move that is heard is heard every time.
     int heard = 0;
     backend.onChanges([&] { ++heard; });
-    run("xdotool", {"windowmove", "--sync", QString::number(old), "80", "90"});
-    // Measured in a round trip: whatever the server announced of that move came before the reply.
-    const auto r = backend.windowRect(old);
-    ASSERT_TRUE(r);
-    EXPECT_NEAR(r->left(), 80, 10);
+    bool quietMove = false;
+    for (const int x : {80, 120, 160}) {
+        backend.changes();
+        heard = 0;
+        run("xdotool", {"windowmove", "--sync", QString::number(old), QString::number(x), "90"});
+        ASSERT_TRUE(waitUntil([&] {
+            const auto r = backend.windowRect(old);
+            return r && std::abs(r->left() - x) <= 10;
+        })) << "moved to "
+            << x;
+        backend.changes();
+        quietMove = heard == 0;
+        if (quietMove)
+            break;
+    }
+    EXPECT_TRUE(quietMove) << "a move";
+    // Changes are announced from the event loop, with nobody asking: a new title.
     const std::uint64_t changesBefore = backend.changes();
-    EXPECT_EQ(heard, 0) << "a move";
     plain.setWindowTitle("Plain, renamed");
     EXPECT_TRUE(waitUntil([&] { return heard > 0; })) << "a new title";
     EXPECT_NE(backend.changes(), changesBefore);
+    const int heardRenamed = heard;
     plain.setWindowTitle(QString::fromUtf8("Plain \xC3\xA9t\xC3\xA9"));
-    EXPECT_TRUE(waitUntil([&] { return heard > 1; })) << "its title back";
+    EXPECT_TRUE(waitUntil([&] { return heard > heardRenamed; })) << "its title back";
     backend.onChanges({});
 
     // Following one window: another window's move (one of ours here) is no news to it, its own

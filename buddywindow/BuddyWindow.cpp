@@ -350,13 +350,9 @@ bool BuddyWindow::event(QEvent* event) {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Hide)
         stopBackground();
     if (event->type() == QEvent::WinIdChange) {
-        // A native window made anew is made where the toolkit thinks the window is, and the
-        // toolkit hears of its moves.
-        if (placeKept_) {
-            placeKept_ = false;
-            if (internalWinId() && pos() != movingTo_)
-                QWidget::move(movingTo_);
-        }
+        // A native window made anew is made where the toolkit thinks the window is.
+        if (internalWinId())
+            tellToolkitPlace();
         // A native window made anew starts without a shape and without a background.
         if (!appliedShape_.isEmpty())
             applyShape();

@@ -198,11 +198,9 @@ void X11WindowWatch::follow(xcb_window_t window, xcb_window_t frame) {
     // The frame's own moves are what following it hears.
     leaveFrame();
     const xcb_window_t before = std::exchange(followed_, window);
-    reselect(before);
     followedFrame_ = frame;
-    reselect(frame);
-    if (window != frame)
-        reselect(window);
+    for (const xcb_window_t w : {before, frame, window})
+        reselect(w);
     aroundFollowed();
 }
 
